@@ -1,0 +1,92 @@
+// zymbala-cli: works on song files without the editor window.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "core/edit_history.h"
+#include "core/message_table.h"
+#include "core/song_file.h"
+
+namespace zym::cli {
+
+namespace {
+
+std::vector<Command>& Registry() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+void PrintHelp(std::FILE* out) {
+  std::fprintf(out, "Usage: zymbala-cli COMMAND [ARGS...]\n\nWorks on Zymbala song files (.zym).\n\n");
+  std::fprintf(out, "Commands:\n");
+  for (const Command& c : Commands())
+    std::fprintf(out, "  %.*s %.*s\n      %.*s\n", int(c.name.size()), c.name.data(),
+                 int(c.usage.size()), c.usage.data(), int(c.summary.size()), c.summary.data());
+  std::fprintf(out,
+               "\nOptions:\n  -h, --help     show this help\n  --version      show the version\n"
+               "\nExit status: 0 on success, 1 when the input is bad, 2 for a usage error.\n");
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+RegisterCommand::RegisterCommand(Command command) { Registry().push_back(command); }
+
+void ReportFailure(const std::string& path, const FileResult& result) {
+  const std::string_view text = MessageText(result.message);
+  std::cerr << "zymbala-cli: " << path << ": " << text << "\n";
+  if (!result.detail.empty()) std::cerr << "zymbala-cli: (" << result.detail << ")\n";
+}
+
+int UsageError(std::string_view command, std::string_view problem) {
+  std::cerr << "zymbala-cli " << command << ": " << problem << "\n";
+  for (const Command& c : Commands())
+    if (c.name == command) std::cerr << "usage: zymbala-cli " << c.name << " " << c.usage << "\n";
+  std::cerr << "Try 'zymbala-cli --help'.\n";
+  return kUsage;
+}
+
+bool LoadSongOrReport(SongData& song, const std::string& path) {
+  ClearHistory(song);
+  ResetSong(song);
+  const FileResult result = LoadSong(song, path);
+  if (!result) ReportFailure(path, result);
+  return bool(result);
+}
+
+}  // namespace zym::cli
+
+int main(int argc, char** argv) {
+  using namespace zym::cli;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    PrintHelp(stderr);
+    return kUsage;
+  }
+  const std::string& first = args[0];
+  if (first == "-h" || first == "--help" || first == "help") {
+    PrintHelp(stdout);
+    return kOk;
+  }
+  if (first == "--version") {
+    std::printf("zymbala-cli %s\n", ZYM_VERSION);
+    return kOk;
+  }
+  for (const Command& c : Commands()) {
+    if (c.name != first) continue;
+    const std::span<const std::string> rest(args.data() + 1, args.size() - 1);
+    for (const std::string& a : rest) {
+      if (a == "-h" || a == "--help") {
+        std::printf("usage: zymbala-cli %.*s %.*s\n  %.*s\n", int(c.name.size()), c.name.data(),
+                    int(c.usage.size()), c.usage.data(), int(c.summary.size()), c.summary.data());
+        return kOk;
+      }
+    }
+    return c.run(rest);
+  }
+  std::cerr << "zymbala-cli: unknown command '" << first << "'\nTry 'zymbala-cli --help'.\n";
+  return kUsage;
+}

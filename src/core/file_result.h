@@ -1,0 +1,22 @@
+// The outcome of reading or writing a file: on failure, the message and caption numbers that
+// the shell shows, and a detail for logs and the command-line tool.
+#pragma once
+
+#include <string>
+
+namespace zym {
+
+struct FileResult {
+  bool ok = true;
+  int message = 0;
+  int caption = 0;
+  std::string detail;
+
+  explicit operator bool() const { return ok; }
+  static FileResult Success() { return {}; }
+  static FileResult Failure(int message, int caption, std::string detail) {
+    return {false, message, caption, std::move(detail)};
+  }
+};
+
+}  // namespace zym

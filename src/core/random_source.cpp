@@ -1,0 +1,10 @@
+#include "core/random_source.h"
+
+namespace zym {
+
+RandomSource& ProcessRandom() {
+  static RandomSource source;
+  return source;
+}
+
+}  // namespace zym

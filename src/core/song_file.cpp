@@ -1,0 +1,273 @@
+#include "core/song_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "core/drum_names.h"
+#include "core/note_lists.h"
+
+namespace zym {
+
+namespace {
+
+constexpr char kMagics[3][7] = {"Zym-01", "Zym-02", "Zym-03"};
+constexpr size_t kMagicBytes = 6;
+
+int MagicVersion(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kMagicBytes) return 0;
+  for (int v = 0; v < 3; ++v)
+    if (std::memcmp(bytes.data(), kMagics[v], kMagicBytes) == 0) return v + 1;
+  return 0;
+}
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+int32_t I32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutI32(std::vector<uint8_t>& out, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(u >> s));
+}
+
+FileResult Corrupt(std::string detail) {
+  return FileResult::Failure(kMsgCorrupt, kCaptionLoadError, std::move(detail));
+}
+
+// Header field offsets of track t.
+size_t TrackField(int t, size_t offset) { return 18 + 6 * size_t(t) + offset; }
+
+// Checks everything the file claims before the song is touched, so that a refused file
+// leaves the reset song as it was.
+FileResult Validate(std::span<const uint8_t> bytes) {
+  if (MagicVersion(bytes) == 0) return Corrupt("not a song file (unknown magic)");
+  if (bytes.size() < kSongHeaderBytes) return Corrupt("the header ends early");
+  const uint8_t* h = bytes.data();
+  if (U16(h + 6) == 0) return Corrupt("the tempo (wait) is 0");
+  if (h[8] == 0 || h[9] == 0) return Corrupt("beats per measure or steps per beat is 0");
+
+  size_t at = kSongHeaderBytes;
+  for (int t = 0; t < kTrackCount; ++t) {
+    const size_t n = U16(h + TrackField(t, 4));
+    if (n > NOTES_PER_TRACK)
+      return Corrupt("track " + std::string(1, TrackName(t)) + " has more than 4096 events");
+    if (n == 0) continue;
+    if (bytes.size() - at < 8 * n)
+      return Corrupt("track " + std::string(1, TrackName(t)) + " ends early");
+    const uint8_t* pos = h + at;
+    const uint8_t* keys = pos + 4 * n;
+    const uint8_t* lengths = keys + n;
+    const uint8_t* pans = lengths + 2 * n;
+    int64_t last = -1;
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t p = I32(pos + 4 * i);
+      const std::string where = "track " + std::string(1, TrackName(t)) + ", event " +
+                                std::to_string(i + 1) + ": ";
+      if (p < 0 || p > kMaxEventPos) return Corrupt(where + "position out of range");
+      if (p <= last) return Corrupt(where + "positions do not increase");
+      if (lengths[i] == 0) return Corrupt(where + "length 0");
+      if (keys[i] >= kKeyCount && keys[i] != NO_CHANGE) return Corrupt(where + "key out of range");
+      if (pans[i] > kMaxPan && pans[i] != NO_CHANGE) return Corrupt(where + "pan out of range");
+      last = p;
+    }
+    at += 8 * n;
+  }
+  return FileResult::Success();
+}
+
+bool InstrumentInRange(int track, int instrument) {
+  return IsMelodyTrack(track) ? instrument < 100 : instrument < kDrumCount;
+}
+
+}  // namespace
+
+int ProbeSongFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t magic[kMagicBytes];
+  if (!in.read(reinterpret_cast<char*>(magic), kMagicBytes)) return 1;
+  return MagicVersion(magic) ? 0 : 1;
+}
+
+FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes) {
+  if (!song.HasPools()) ResetSong(song);
+  if (FileResult checked = Validate(bytes); !checked) return checked;
+  const uint8_t* h = bytes.data();
+  const bool old_version = MagicVersion(bytes) == 1;
+
+  SongInfo& info = song.info;
+  info.wait = U16(h + 6);
+  info.beats_per_measure = h[8];
+  info.steps_per_beat = h[9];
+  info.loop_start = I32(h + 10);
+  info.loop_end = I32(h + 14);
+  size_t at = kSongHeaderBytes;
+  for (int t = 0; t < kTrackCount; ++t) {
+    TrackInfo& track = song.Track(t);
+    track.freq = U16(h + TrackField(t, 0));
+    // An instrument beyond the tables (a newer program's drum, damage) becomes the first one.
+    const uint8_t instrument = h[TrackField(t, 2)];
+    track.instrument = InstrumentInRange(t, instrument) ? instrument : 0;
+    track.pipi = (!old_version && h[TrackField(t, 3)] != 0) ? 1 : 0;
+
+    const size_t n = U16(h + TrackField(t, 4));
+    NotePool& pool = song.Pool(t);
+    pool.notes.fill(kFreeNote);
+    track.first = n ? 0 : kNone;
+    const uint8_t* block = h + at;
+    for (size_t i = 0; i < n; ++i) {
+      Note& rec = pool.notes[i];
+      rec.prev = static_cast<NoteIndex>(static_cast<int>(i) - 1);
+      rec.next = i + 1 < n ? static_cast<NoteIndex>(i + 1) : kNone;
+      rec.pos = I32(block + 4 * i);
+      rec.key = block[4 * n + i];
+      rec.length = block[5 * n + i];
+      rec.volume = block[6 * n + i];
+      rec.pan = block[7 * n + i];
+    }
+    at += 8 * n;
+    // Other programs may have written overlapping notes; end each at the next one.
+    FixOverlaps(song, t);
+  }
+
+  RebuildAllVoices(song);
+  SongListener& out = *song.listener;
+  out.SetPlayPosition(0);
+  out.ScrollViewTo(0);
+  out.ShowPlayerPosition(0, 0);
+  out.SetScoreExtent(info.StepsPerMeasure() * 256);
+  out.RebuildGridPictures(info.beats_per_measure, info.steps_per_beat);
+  return FileResult::Success();
+}
+
+FileResult LoadSong(SongData& song, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, std::strerror(errno));
+  // A valid song is never larger than kMaxSongBytes; anything after that is ignored.
+  std::vector<uint8_t> bytes(kMaxSongBytes);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, "read error");
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  FileResult result = LoadSongFromBytes(song, bytes);
+  if (!result) return result;
+  song.listener->AddRecentFile(path);
+  song.listener->SongFileLoaded(path);
+  return result;
+}
+
+std::vector<uint8_t> SerializeSong(const SongData& song) {
+  const SongInfo& info = song.info;
+  std::vector<uint8_t> out;
+  out.reserve(kSongHeaderBytes);
+  bool new_drums = false;
+  for (int t = kMelodyTracks; t < kTrackCount - 1; ++t)
+    new_drums |= song.Track(t).instrument >= 12;
+  const char* magic = new_drums ? kMagics[2] : kMagics[1];
+  out.insert(out.end(), magic, magic + kMagicBytes);
+  PutU16(out, info.wait);
+  out.push_back(info.beats_per_measure);
+  out.push_back(info.steps_per_beat);
+  PutI32(out, info.loop_start);
+  PutI32(out, info.loop_end);
+  for (int t = 0; t < kTrackCount; ++t) {
+    const TrackInfo& track = song.Track(t);
+    PutU16(out, track.freq);
+    out.push_back(track.instrument);
+    out.push_back(track.pipi);
+    PutU16(out, static_cast<uint16_t>(song.HasPools() ? CountEvents(song, t) : 0));
+  }
+  if (!song.HasPools()) return out;
+  for (int t = 0; t < kTrackCount; ++t) {
+    const auto walk = [&](auto&& emit) {
+      for (NoteIndex i = song.Track(t).first; i != kNone; i = song.At(t, i).next)
+        emit(song.At(t, i));
+    };
+    walk([&](const Note& n) { PutI32(out, n.pos); });
+    walk([&](const Note& n) { out.push_back(n.key); });
+    walk([&](const Note& n) { out.push_back(n.length); });
+    walk([&](const Note& n) { out.push_back(n.volume); });
+    walk([&](const Note& n) { out.push_back(n.pan); });
+  }
+  return out;
+}
+
+namespace {
+
+// Writes `bytes` to a new file beside `target` and renames it over the target, so that a
+// failure at any point leaves the old file as it was.
+FileResult WriteFileAtomically(const std::string& target, const std::vector<uint8_t>& bytes) {
+  const auto fail = [](std::string detail) {
+    return FileResult::Failure(kMsgNoAccess, kCaptionSaveError, std::move(detail));
+  };
+  // Write through a link to the file it names, and keep an existing file's permissions.
+  std::string path = target;
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+  bool exists = false;
+  mode_t mode = 0666;
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    exists = true;
+    mode = st.st_mode & 07777;
+  }
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return fail(std::strerror(errno));
+  const auto abandon = [&](std::string detail) {
+    close(fd);
+    unlink(temp.c_str());
+    return fail(std::move(detail));
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return abandon(std::strerror(errno));
+    done += static_cast<size_t>(n);
+  }
+  // mkstemp makes the file 0600; give it the mode a plain create (or the old file) would have.
+  if (!exists) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) return abandon(std::strerror(errno));
+  if (close(fd) != 0) {
+    unlink(temp.c_str());
+    return fail(std::strerror(errno));
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string detail = std::strerror(errno);
+    unlink(temp.c_str());
+    return fail(detail);
+  }
+  return FileResult::Success();
+}
+
+}  // namespace
+
+FileResult SaveSong(const SongData& song, const std::string& path) {
+  FileResult result = WriteFileAtomically(path, SerializeSong(song));
+  if (!result) return result;
+  song.listener->AddRecentFile(path);
+  song.listener->SongFileSaved(path);
+  return result;
+}
+
+}  // namespace zym
