@@ -14,7 +14,9 @@ using namespace zym;
 
 // Key numbers: key 45 is A4 (440 Hz), twelve keys an octave.
 enum : int { C = 0, D = 2, E = 4, F = 5, G = 7, A = 9, B = 11 };
-constexpr int Key(int semitone, int octave) { return (octave - 1) * 12 + semitone; }
+constexpr int Key(int semitone, int octave) {
+  return (octave - 1) * 12 + semitone;
+}
 
 struct Placed {
   int step;
@@ -31,14 +33,14 @@ void Place(SongData& song, int track, const Placed& n, int volume = -1) {
 
 void WriteLead(SongData& song) {
   static constexpr Placed kLead[] = {
-      {0, Key(E, 5), 4},    {4, Key(A, 5), 2},    {6, Key(G, 5), 2},    {8, Key(E, 5), 4},
-      {12, Key(C, 5), 4},   {16, Key(D, 5), 2},   {18, Key(E, 5), 2},   {20, Key(C, 5), 4},
-      {24, Key(A, 4), 8},   {32, Key(F, 5), 4},   {36, Key(E, 5), 2},   {38, Key(D, 5), 2},
-      {40, Key(C, 5), 4},   {44, Key(A, 4), 4},   {48, Key(C, 5), 4},   {52, Key(D, 5), 4},
-      {56, Key(E, 5), 8},   {64, Key(G, 5), 4},   {68, Key(E, 5), 2},   {70, Key(G, 5), 2},
-      {72, Key(C, 6), 6},   {78, Key(B, 5), 2},   {80, Key(A, 5), 4},   {84, Key(G, 5), 4},
-      {88, Key(E, 5), 8},   {96, Key(D, 5), 4},   {100, Key(G, 5), 4},  {104, Key(B, 5), 4},
-      {108, Key(A, 5), 2},  {110, Key(G, 5), 2},  {112, Key(D, 5), 8},  {120, Key(B, 4), 8},
+      {0, Key(E, 5), 4},   {4, Key(A, 5), 2},   {6, Key(G, 5), 2},   {8, Key(E, 5), 4},
+      {12, Key(C, 5), 4},  {16, Key(D, 5), 2},  {18, Key(E, 5), 2},  {20, Key(C, 5), 4},
+      {24, Key(A, 4), 8},  {32, Key(F, 5), 4},  {36, Key(E, 5), 2},  {38, Key(D, 5), 2},
+      {40, Key(C, 5), 4},  {44, Key(A, 4), 4},  {48, Key(C, 5), 4},  {52, Key(D, 5), 4},
+      {56, Key(E, 5), 8},  {64, Key(G, 5), 4},  {68, Key(E, 5), 2},  {70, Key(G, 5), 2},
+      {72, Key(C, 6), 6},  {78, Key(B, 5), 2},  {80, Key(A, 5), 4},  {84, Key(G, 5), 4},
+      {88, Key(E, 5), 8},  {96, Key(D, 5), 4},  {100, Key(G, 5), 4}, {104, Key(B, 5), 4},
+      {108, Key(A, 5), 2}, {110, Key(G, 5), 2}, {112, Key(D, 5), 8}, {120, Key(B, 4), 8},
   };
   for (const Placed& n : kLead) Place(song, 0, n);
   // A slow swing across the stereo field on the long notes, then a fade into the loop.

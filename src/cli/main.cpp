@@ -19,7 +19,8 @@ std::vector<Command>& Registry() {
 }
 
 void PrintHelp(std::FILE* out) {
-  std::fprintf(out, "Usage: zymbala-cli COMMAND [ARGS...]\n\nWorks on Zymbala song files (.zym).\n\n");
+  std::fprintf(out,
+               "Usage: zymbala-cli COMMAND [ARGS...]\n\nWorks on Zymbala song files (.zym).\n\n");
   std::fprintf(out, "Commands:\n");
   for (const Command& c : Commands())
     std::fprintf(out, "  %.*s %.*s\n      %.*s\n", int(c.name.size()), c.name.data(),
@@ -31,9 +32,13 @@ void PrintHelp(std::FILE* out) {
 
 }  // namespace
 
-const std::vector<Command>& Commands() { return Registry(); }
+const std::vector<Command>& Commands() {
+  return Registry();
+}
 
-RegisterCommand::RegisterCommand(Command command) { Registry().push_back(command); }
+RegisterCommand::RegisterCommand(Command command) {
+  Registry().push_back(command);
+}
 
 void ReportFailure(const std::string& path, const FileResult& result) {
   const std::string_view text = MessageText(result.message);

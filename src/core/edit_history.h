@@ -15,6 +15,8 @@ int Redo(SongData& song);
 int CancelSnapshot(SongData& song);
 void ClearHistory(SongData& song);
 // After an undo: true when the song is back at the state the history began with.
-inline bool HistoryAtStart(const EditHistory& h) { return h.oldest == 0 && h.current == 0; }
+inline bool HistoryAtStart(const EditHistory& h) {
+  return h.oldest == 0 && h.current == 0;
+}
 
 }  // namespace zym

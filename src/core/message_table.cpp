@@ -33,7 +33,10 @@ constexpr std::array<std::string_view, kMessageCount + 1> kTexts{{
     /* 24 */ "Error",
     /* 25 */ "Cleared",
     /* 26 */ "I'm white as a sheet, man.",
-    /* 27 */ "After prolonged use, the notes will be scattered in memory. This function rearranges the notes in the order of the score. The same effect can be achieved by reloading the data. Do you want to run it?",
+    /* 27 */
+    "After prolonged use, the notes will be scattered in memory. This function rearranges the "
+    "notes in the order of the score. The same effect can be achieved by reloading the data. Do "
+    "you want to run it?",
     /* 28 */ "Rearranged and restructured.",
     /* 29 */ "File Already Exists",
     /* 30 */ "Notice (Frequency)",
@@ -113,7 +116,9 @@ constexpr std::array<std::string_view, kMessageCount + 1> kTexts{{
     /* 104 */ "Track%c's",
     /* 105 */ "The selected range",
     /* 106 */ "The selected range of all tracks",
-    /* 107 */ "Custom Setting!4 Beat:4 Step!4 Beat:3 Step!3 Beat:4 Step!3 Beat:3 Step!4 Beat:6 Step!3 Beat:6 Step!4 Beat:2 Step!4 Beat:8 Step!4 Beat:12 Step!5 Beat:4 Step!!",
+    /* 107 */
+    "Custom Setting!4 Beat:4 Step!4 Beat:3 Step!3 Beat:4 Step!3 Beat:3 Step!4 Beat:6 Step!3 Beat:6 "
+    "Step!4 Beat:2 Step!4 Beat:8 Step!4 Beat:12 Step!5 Beat:4 Step!!",
     /* 108 */ "Default Pan/Volume Data [*.pvi]!*.pvi!All Formats [*.*]!*.*!!",
     /* 109 */ "Zymbala Data [*.zym]!*.zym!All Formats [*.*]!*.*!!",
     /* 110 */ "Standard MIDI File [*.mid]!*.mid!All Formats [*.*]!*.*!!",
@@ -155,6 +160,8 @@ std::vector<std::string_view> MessageItems(int number) {
   return items;
 }
 
-std::string_view MessageFirstItem(int number) { return MessageItems(number).front(); }
+std::string_view MessageFirstItem(int number) {
+  return MessageItems(number).front();
+}
 
 }  // namespace zym

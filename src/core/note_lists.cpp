@@ -7,9 +7,13 @@ namespace zym {
 namespace {
 
 // Positions plus lengths can pass the i32 range in damaged songs; compare them wide.
-int64_t EndOf(const Note& n) { return int64_t{n.pos} + n.length; }
+int64_t EndOf(const Note& n) {
+  return int64_t{n.pos} + n.length;
+}
 
-bool Covers(const Note& n, int32_t pos) { return n.pos <= pos && pos < EndOf(n); }
+bool Covers(const Note& n, int32_t pos) {
+  return n.pos <= pos && pos < EndOf(n);
+}
 
 bool PoolFull(const SongData& song, int track) {
   return FindFreeRecord(song.Pool(track)) == kNone;
@@ -330,7 +334,9 @@ int PutVolumeEvent(SongData& song, int32_t pos, int volume) {
   return 1;
 }
 
-void PreviewKey(SongData& song, int key) { Preview(song, song.current_track, key, 320); }
+void PreviewKey(SongData& song, int key) {
+  Preview(song, song.current_track, key, 320);
+}
 
 int FixOverlaps(SongData& song, int track) {
   NoteIndex i = song.Track(track).first;
@@ -349,8 +355,7 @@ int FixOverlaps(SongData& song, int track) {
 int DeleteRange(SongData& song, int track, int32_t from, int32_t to) {
   const NoteIndex first = song.Track(track).first;
   if (first == kNone) return 0;
-  if (to < song.At(track, first).pos || from > song.At(track, LastEvent(song, track)).pos)
-    return 0;
+  if (to < song.At(track, first).pos || from > song.At(track, LastEvent(song, track)).pos) return 0;
   NoteIndex i = FirstEventAtOrAfter(song, track, from);
   while (i != kNone && song.At(track, i).pos <= to) {
     const NoteIndex next = song.At(track, i).next;

@@ -12,9 +12,8 @@ namespace zym {
 // The sequencer's play position and per-track play cursors (the next event to play).
 struct PlayState {
   int32_t position = 0;
-  std::array<NoteIndex, kTrackCount> cursor{kNone, kNone, kNone, kNone, kNone, kNone,
-                                            kNone, kNone, kNone, kNone, kNone, kNone,
-                                            kNone, kNone, kNone, kNone};
+  std::array<NoteIndex, kTrackCount> cursor{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+                                            kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
 };
 
 // --- Building blocks, shared with the range operations ---

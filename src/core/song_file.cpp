@@ -28,10 +28,13 @@ int MagicVersion(std::span<const uint8_t> bytes) {
   return 0;
 }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 int32_t I32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
 }
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v));
@@ -47,7 +50,9 @@ FileResult Corrupt(std::string detail) {
 }
 
 // Header field offsets of track t.
-size_t TrackField(int t, size_t offset) { return 18 + 6 * size_t(t) + offset; }
+size_t TrackField(int t, size_t offset) {
+  return 18 + 6 * size_t(t) + offset;
+}
 
 // Checks everything the file claims before the song is touched, so that a refused file
 // leaves the reset song as it was.
@@ -73,13 +78,15 @@ FileResult Validate(std::span<const uint8_t> bytes) {
     int64_t last = -1;
     for (size_t i = 0; i < n; ++i) {
       const int32_t p = I32(pos + 4 * i);
-      const std::string where = "track " + std::string(1, TrackName(t)) + ", event " +
-                                std::to_string(i + 1) + ": ";
-      if (p < 0 || p > kMaxEventPos) return Corrupt(where + "position out of range");
-      if (p <= last) return Corrupt(where + "positions do not increase");
-      if (lengths[i] == 0) return Corrupt(where + "length 0");
-      if (keys[i] >= kKeyCount && keys[i] != NO_CHANGE) return Corrupt(where + "key out of range");
-      if (pans[i] > kMaxPan && pans[i] != NO_CHANGE) return Corrupt(where + "pan out of range");
+      const auto bad = [&](const char* what) {
+        return Corrupt("track " + std::string(1, TrackName(t)) + ", event " +
+                       std::to_string(i + 1) + ": " + what);
+      };
+      if (p < 0 || p > kMaxEventPos) return bad("position out of range");
+      if (p <= last) return bad("positions do not increase");
+      if (lengths[i] == 0) return bad("length 0");
+      if (keys[i] >= kKeyCount && keys[i] != NO_CHANGE) return bad("key out of range");
+      if (pans[i] > kMaxPan && pans[i] != NO_CHANGE) return bad("pan out of range");
       last = p;
     }
     at += 8 * n;
@@ -168,11 +175,14 @@ FileResult LoadSong(SongData& song, const std::string& path) {
 
 std::vector<uint8_t> SerializeSong(const SongData& song) {
   const SongInfo& info = song.info;
+  std::array<int, kTrackCount> counts{};
+  size_t total = 0;
+  for (int t = 0; t < kTrackCount && song.HasPools(); ++t)
+    total += counts[t] = CountEvents(song, t);
   std::vector<uint8_t> out;
-  out.reserve(kSongHeaderBytes);
+  out.reserve(kSongHeaderBytes + 8 * total);
   bool new_drums = false;
-  for (int t = kMelodyTracks; t < kTrackCount - 1; ++t)
-    new_drums |= song.Track(t).instrument >= 12;
+  for (int t = kMelodyTracks; t < kTrackCount - 1; ++t) new_drums |= song.Track(t).instrument >= 12;
   const char* magic = new_drums ? kMagics[2] : kMagics[1];
   out.insert(out.end(), magic, magic + kMagicBytes);
   PutU16(out, info.wait);
@@ -185,7 +195,7 @@ std::vector<uint8_t> SerializeSong(const SongData& song) {
     PutU16(out, track.freq);
     out.push_back(track.instrument);
     out.push_back(track.pipi);
-    PutU16(out, static_cast<uint16_t>(song.HasPools() ? CountEvents(song, t) : 0));
+    PutU16(out, static_cast<uint16_t>(counts[t]));
   }
   if (!song.HasPools()) return out;
   for (int t = 0; t < kTrackCount; ++t) {

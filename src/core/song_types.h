@@ -32,6 +32,8 @@ struct Note {
   uint8_t key = NO_CHANGE;
   uint8_t volume = NO_CHANGE;
   uint8_t pan = NO_CHANGE;
+
+  bool operator==(const Note&) const = default;
 };
 
 struct NotePool {
@@ -46,6 +48,8 @@ struct TrackInfo {
   uint8_t pipi = 0;
   // The pool is SongData::pools[track]; it never moves, so only the first link is stored.
   NoteIndex first = kNone;
+
+  bool operator==(const TrackInfo&) const = default;
 };
 
 struct SongInfo {
@@ -57,11 +61,18 @@ struct SongInfo {
   int32_t loop_end = 4080;
   std::array<TrackInfo, kTrackCount> tracks;
 
+  bool operator==(const SongInfo&) const = default;
   int32_t StepsPerMeasure() const { return beats_per_measure * steps_per_beat; }
 };
 
-inline constexpr bool IsMelodyTrack(int track) { return track >= 0 && track < kMelodyTracks; }
-inline constexpr bool IsDrumTrack(int track) { return track >= kMelodyTracks && track < kTrackCount; }
-inline constexpr char TrackName(int track) { return kTrackNames[track]; }
+inline constexpr bool IsMelodyTrack(int track) {
+  return track >= 0 && track < kMelodyTracks;
+}
+inline constexpr bool IsDrumTrack(int track) {
+  return track >= kMelodyTracks && track < kTrackCount;
+}
+inline constexpr char TrackName(int track) {
+  return kTrackNames[track];
+}
 
 }  // namespace zym

@@ -103,9 +103,12 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 }
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string DemoSongPath() { return std::string(ZYM_SOURCE_DIR) + "/examples/demo.zym"; }
+inline std::string DemoSongPath() {
+  return std::string(ZYM_SOURCE_DIR) + "/examples/demo.zym";
+}
 
 }  // namespace zym::test
