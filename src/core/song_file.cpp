@@ -184,7 +184,7 @@ std::vector<uint8_t> SerializeSong(const SongData& song) {
   bool new_drums = false;
   for (int t = kMelodyTracks; t < kTrackCount - 1; ++t) new_drums |= song.Track(t).instrument >= 12;
   const char* magic = new_drums ? kMagics[2] : kMagics[1];
-  out.insert(out.end(), magic, magic + kMagicBytes);
+  for (size_t i = 0; i < kMagicBytes; ++i) out.push_back(static_cast<uint8_t>(magic[i]));
   PutU16(out, info.wait);
   out.push_back(info.beats_per_measure);
   out.push_back(info.steps_per_beat);

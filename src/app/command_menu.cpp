@@ -1,0 +1,165 @@
+#include "app/command_menu.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace zym::app {
+
+namespace {
+
+QString Text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void Tag(QAction* action, int number) {
+  action->setData(number);
+  action->setObjectName(QString::number(number));
+}
+
+}  // namespace
+
+CommandMenu::CommandMenu(QMenuBar* bar, QWidget* key_window, FeatureSet available, Handler handler)
+    : QObject(bar), key_window_(key_window), available_(available), handler_(std::move(handler)) {
+  const std::span<const MenuEntry> table = MenuTable();
+  for (auto at = table.begin(); at != table.end(); ++at) {
+    if (at->kind == EntryKind::Menu) {
+      QMenu* menu = bar->addMenu(Text(at->text));
+      top_menus_.push_back(menu);
+      WatchHighlight(menu);
+      ++at;
+      AddEntries(menu, at, table.end());
+    } else if (at->kind == EntryKind::Item) {
+      AddItem(bar, *at);
+    }
+  }
+  for (const KeyCommand& k : KeyCommandTable())
+    AddKey(k.command, QString::fromStdString(k.key), k.feature);
+}
+
+void CommandMenu::AddEntries(QMenu* menu, std::span<const MenuEntry>::iterator& at,
+                             std::span<const MenuEntry>::iterator end) {
+  for (; at != end && at->kind != EntryKind::End; ++at) {
+    switch (at->kind) {
+      case EntryKind::Menu: {
+        QMenu* sub = menu->addMenu(Text(at->text));
+        WatchHighlight(sub);
+        ++at;
+        AddEntries(sub, at, end);
+        if (at == end) return;
+        break;
+      }
+      case EntryKind::Separator:
+        menu->addSeparator();
+        break;
+      case EntryKind::Header: {
+        QAction* header = menu->addAction(Text(at->text));
+        Tag(header, at->command);
+        header->setEnabled(false);
+        break;
+      }
+      case EntryKind::Item:
+        AddItem(menu, *at);
+        break;
+      case EntryKind::End:
+        break;
+    }
+  }
+}
+
+QAction* CommandMenu::AddItem(QWidget* owner, const MenuEntry& entry) {
+  QString text = Text(entry.text);
+  // The key is shown after a tab, as menus show keys; it is bound by the key's own action.
+  if (!entry.key.empty())
+    text += "\t" + QKeySequence(Text(entry.key)).toString(QKeySequence::NativeText);
+  auto* action = new QAction(text, owner);
+  owner->addAction(action);
+  Tag(action, entry.command);
+  action->setEnabled(Available(entry.feature) && !entry.grayed);
+  if (entry.checks) action->setCheckable(true);
+  const int number = entry.command;
+  connect(action, &QAction::triggered, this, [this, action, number](bool checked) {
+    // The check mark follows the flag's setter, not the click.
+    if (action->isCheckable()) action->setChecked(!checked);
+    Dispatch(number);
+  });
+  items_.emplace(entry.command, action);
+  if (entry.accelerator != 0) AddKey(entry.accelerator, Text(entry.key), entry.feature);
+  return action;
+}
+
+void CommandMenu::AddKey(int number, const QString& key, Feature feature) {
+  auto* action = new QAction(key, key_window_);
+  Tag(action, number);
+  action->setShortcut(QKeySequence(key));
+  action->setShortcutContext(Qt::ApplicationShortcut);
+  action->setAutoRepeat(true);
+  action->setEnabled(Available(feature));
+  key_window_->addAction(action);
+  connect(action, &QAction::triggered, this, [this, number] { Dispatch(number); });
+  keys_.emplace(number, action);
+}
+
+void CommandMenu::WatchHighlight(QMenu* menu) {
+  connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+    if (!highlight_) return;
+    // A popup's own entry carries no number and shows no help.
+    highlight_(action->menu() ? 0 : action->data().toInt());
+  });
+  connect(menu, &QMenu::aboutToHide, this, [this] {
+    if (highlight_) highlight_(0);
+  });
+}
+
+void CommandMenu::Dispatch(int number) {
+  const std::optional<CommandInfo> info = Lookup(number);
+  if (!info || !Available(info->feature)) return;
+  if (!info->from_key) {
+    const QAction* item = ItemAction(number);
+    if (item && !item->isEnabled()) return;
+  }
+  if (info->playback == DuringPlayback::Refused && is_playing_ && is_playing_()) return;
+  if (handler_) handler_(*info);
+}
+
+void CommandMenu::SetGrayed(int command, bool grayed) {
+  QAction* action = ItemAction(command);
+  if (!action) return;
+  const std::optional<CommandInfo> info = Lookup(command);
+  action->setEnabled(!grayed && info && Available(info->feature));
+}
+
+void CommandMenu::SetChecked(int command, bool checked) {
+  if (QAction* action = ItemAction(command)) action->setChecked(checked);
+}
+
+void CommandMenu::ShowPreferences(const PreferenceValues& values) {
+  for (const PrefInfo& p : AllPrefs()) SetChecked(p.menu_command, values[Index(p.pref)] != 0);
+}
+
+void CommandMenu::ShowRecent(const RecentFileList& recent) {
+  for (int p = 0; p < kRecentCount; ++p) {
+    QAction* action = ItemAction(kFirstRecentCommand + p);
+    if (!action) continue;
+    action->setText(QString::fromStdString(recent.MenuText(p)));
+    SetGrayed(kFirstRecentCommand + p, recent.IsEmpty(p));
+  }
+}
+
+void CommandMenu::SetMenusEnabled(bool enabled) {
+  for (QMenu* menu : top_menus_) menu->menuAction()->setEnabled(enabled);
+}
+
+QAction* CommandMenu::ItemAction(int command) const {
+  const auto it = items_.find(command);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+QAction* CommandMenu::KeyAction(int number) const {
+  const auto it = keys_.find(number);
+  return it == keys_.end() ? nullptr : it->second;
+}
+
+}  // namespace zym::app

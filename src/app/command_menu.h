@@ -1,0 +1,71 @@
+// Builds the menu bar and every key of the command table as QActions. Each QAction carries its
+// command number (in data() and objectName()); menu items and their keys reach one handler
+// with the entry they share. UI thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QObject>
+
+#include "app/command_table.h"
+#include "app/preferences.h"
+#include "app/recent_files.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace zym::app {
+
+class CommandMenu : public QObject {
+ public:
+  using Handler = std::function<void(const CommandInfo&)>;
+
+  // Fills `bar` and puts the keys on `key_window`, where they work whichever of the program's
+  // windows has the focus (not while a modal dialog is open). Items and keys whose feature is
+  // not in `available` are present and disabled. The object belongs to `bar`.
+  CommandMenu(QMenuBar* bar, QWidget* key_window, FeatureSet available, Handler handler);
+
+  // Runs the command as if its item or key had been chosen. Refused when its feature is not
+  // available, when it is a grayed item's own number, or while playing (see SetPlayingQuery)
+  // for the commands that playback refuses.
+  void Dispatch(int number);
+
+  // The handler asks nothing about playback; the table decides which commands still run.
+  void SetPlayingQuery(std::function<bool()> is_playing) { is_playing_ = std::move(is_playing); }
+  // Receives the command of the highlighted item: 0 for popups and when a menu closes.
+  void SetHighlightSink(std::function<void(int command)> sink) { highlight_ = std::move(sink); }
+
+  void SetGrayed(int command, bool grayed);
+  void SetChecked(int command, bool checked);
+  void ShowPreferences(const PreferenceValues& values);
+  void ShowRecent(const RecentFileList& recent);
+  // The player bar's switch: every top-level menu but the "|" divider.
+  void SetMenusEnabled(bool enabled);
+
+  QAction* ItemAction(int command) const;  // the menu item; nullptr for none
+  QAction* KeyAction(int number) const;    // the key's own action; nullptr for none
+  const std::vector<QMenu*>& TopMenus() const { return top_menus_; }
+
+ private:
+  void AddEntries(QMenu* menu, std::span<const MenuEntry>::iterator& at,
+                  std::span<const MenuEntry>::iterator end);
+  QAction* AddItem(QWidget* owner, const MenuEntry& entry);
+  void AddKey(int number, const QString& key, Feature feature);
+  void WatchHighlight(QMenu* menu);
+  bool Available(Feature f) const { return Has(available_, f); }
+
+  QWidget* key_window_;
+  FeatureSet available_;
+  Handler handler_;
+  std::function<bool()> is_playing_;
+  std::function<void(int)> highlight_;
+  std::map<int, QAction*> items_;
+  std::map<int, QAction*> keys_;
+  std::vector<QMenu*> top_menus_;
+};
+
+}  // namespace zym::app

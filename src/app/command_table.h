@@ -1,0 +1,148 @@
+// The main window's commands as data: the menu bar with every item's number, text, key and
+// help line, and the keys that have no menu item. A menu item's key has a number of its own
+// (the accelerator's) with the same action; Lookup() maps either number to one entry.
+// Plain data; any thread.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "app/preferences.h"
+
+namespace zym::app {
+
+// What a command needs before it can work; the shell enables the commands whose needs are
+// built and leaves the others present but disabled.
+enum class Feature : uint8_t {
+  Shell,      // the shell's own commands: quit, recent list, preferences
+  SongFiles,  // new, open, save, save as
+  MidiExport,
+  History,       // undo, redo
+  Selection,     // select all, deselect
+  RangeDialogs,  // copy, bulk copy, pan, volume, transpose, delete, swap tracks
+  VolumeCurves,
+  RangeOperations,  // the Operations menu and Change Resolution
+  NoteMemory,       // rebuild note memory
+  SoundEngine,      // stop all notes
+  ScoreView,        // zoom
+  SongProperties,
+  Instruments,
+  DefaultPanVolume,
+  MemoryUsage,
+  Help,
+  About,
+  Themes,
+  TrackBar,      // current track and mute keys
+  EditToolbar,   // its toggle and the keys that press its buttons
+  MouseEditing,  // the P and O keys
+  PlayerBar,     // the keys that press its buttons
+};
+inline constexpr int kFeatureCount = static_cast<int>(Feature::PlayerBar) + 1;
+
+using FeatureSet = std::bitset<kFeatureCount>;
+inline FeatureSet Features(std::initializer_list<Feature> features) {
+  FeatureSet set;
+  for (Feature f : features) set.set(static_cast<size_t>(f));
+  return set;
+}
+inline bool Has(const FeatureSet& set, Feature f) {
+  return set.test(static_cast<size_t>(f));
+}
+
+enum class EntryKind : uint8_t {
+  Menu,  // opens a top-level menu or, nested, a popup; closed by End
+  End,
+  Item,    // a command
+  Header,  // an inactive item: shown, never chosen
+  Separator,
+};
+
+// Whether the command still runs while the song plays.
+enum class DuringPlayback : uint8_t { Refused, Allowed };
+
+// Help lines that are not a message of the table.
+inline constexpr int kHelpNone = 0;
+inline constexpr int kHelpFileName = -1;    // the current file name
+inline constexpr int kHelpRecentPath = -2;  // the entry's full path, "@" when empty
+
+struct MenuEntry {
+  EntryKind kind = EntryKind::Item;
+  int command = 0;
+  std::string_view text;
+  int accelerator = 0;   // the key's own command number; 0 without a key
+  std::string_view key;  // Qt's portable key text, e.g. "Ctrl+Shift+S"
+  Feature feature = Feature::Shell;
+  int help = kHelpNone;  // a message number, or one of the kHelp values
+  DuringPlayback playback = DuringPlayback::Refused;
+  bool grayed = false;  // shown gray from the start
+  std::optional<Pref> checks;
+
+  constexpr MenuEntry Key(int number, std::string_view k) const {
+    MenuEntry e = *this;
+    e.accelerator = number;
+    e.key = k;
+    return e;
+  }
+  constexpr MenuEntry Help(int message) const {
+    MenuEntry e = *this;
+    e.help = message;
+    return e;
+  }
+  constexpr MenuEntry InPlayback() const {
+    MenuEntry e = *this;
+    e.playback = DuringPlayback::Allowed;
+    return e;
+  }
+  constexpr MenuEntry Grayed() const {
+    MenuEntry e = *this;
+    e.grayed = true;
+    return e;
+  }
+  constexpr MenuEntry Checks(Pref p) const {
+    MenuEntry e = *this;
+    e.checks = p;
+    return e;
+  }
+};
+
+// A key without a menu item.
+struct KeyCommand {
+  int command;
+  std::string key;
+  Feature feature;
+  DuringPlayback playback;
+};
+
+// The menu bar, top-level menus in order, as a flat list of Menu ... End groups.
+std::span<const MenuEntry> MenuTable();
+// Every key that has no menu item, with its command number.
+std::span<const KeyCommand> KeyCommandTable();
+
+// One command as the dispatcher sees it, whichever of its numbers arrived.
+struct CommandInfo {
+  int command;    // the menu item's number, or the key's own for a key without an item
+  int number;     // the number that arrived
+  bool from_key;  // `number` is an accelerator's
+  Feature feature;
+  DuringPlayback playback;
+  const MenuEntry* item;  // nullptr for a key without a menu item
+};
+std::optional<CommandInfo> Lookup(int number);
+
+// The number of the menu item a key's number stands for; other numbers are returned as is.
+int CanonicalCommand(int number);
+bool RunsDuringPlayback(int number);
+
+// The help line of a highlighted item: a message number or one of the kHelp values.
+int HelpOf(int command);
+
+// The current-track and mute commands of track 0..15, and the track of such a command.
+inline constexpr int kFirstTrackCommand = 40028;
+inline constexpr int kFirstMuteCommand = 40075;
+inline constexpr int kTrackKeyCount = 16;
+
+}  // namespace zym::app

@@ -1,0 +1,222 @@
+#include "app/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/message_table.h"
+
+namespace zym::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kWindow = "WINDOW";
+constexpr std::string_view kMidi = "STANDARD_MIDI_EXPORT";
+constexpr std::string_view kRecent = "Recent";
+constexpr int kDefaultTitleMessage = 60;
+
+// Position p is kept under File(p + 1); the tenth position under File0.
+std::string RecentKey(int position) {
+  return "File" + std::to_string((position + 1) % 10);
+}
+
+// Cuts `text` to at most `limit` bytes without splitting a UTF-8 character.
+std::string CutText(std::string text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+
+bool IsEmptyRecent(const std::string& entry) {
+  return entry.empty() || entry.front() == '@';
+}
+
+std::string SystemError(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultMidiAuthor(int year) {
+  return "(C) AUTHOR xxxxx, " + std::to_string(year);
+}
+
+int CurrentLocalYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return 1970;
+  return local.tm_year + 1900;
+}
+
+Settings DefaultSettings(int year) {
+  Settings s;
+  s.midi_author = DefaultMidiAuthor(year);
+  s.midi_title = std::string(MessageText(kDefaultTitleMessage));
+  s.recent.fill(kEmptyRecent);
+  return s;
+}
+
+Settings ReadSettings(const IniFile& ini, int year) {
+  const Settings d = DefaultSettings(year);
+  Settings s = d;
+  auto get = [&ini](std::string_view section, std::string_view key, int32_t fallback) {
+    return ini.GetInt(section, key, fallback);
+  };
+  s.note_width = std::clamp(get(kWindow, "NoteWidth", d.note_width), kMinNoteWidth, kMaxNoteWidth);
+  s.window_left = get(kWindow, "left", d.window_left);
+  s.window_top = get(kWindow, "top", d.window_top);
+  s.window_width = get(kWindow, "right", d.window_width);
+  s.window_height = get(kWindow, "bottom", d.window_height);
+  s.window_state = get(kWindow, "WindowState", d.window_state);
+  for (const PrefInfo& p : AllPrefs())
+    s.preferences[Index(p.pref)] = get(p.section, p.key, p.default_value);
+  // A path is taken whole: cutting it short could name some other folder.
+  s.theme_path = ini.GetString(kWindow, "CurrentThemePath", "");
+  s.vpos = get(kWindow, "VPOS", d.vpos);
+
+  s.track_window = {get("TRACK", "left", d.track_window.left),
+                    get("TRACK", "top", d.track_window.top)};
+  s.play_window = {get("PLAYWINDOW", "left", d.play_window.left),
+                   get("PLAYWINDOW", "top", d.play_window.top)};
+  s.copy_window = {get("COPYWINDOW", "left", d.copy_window.left),
+                   get("COPYWINDOW", "top", d.copy_window.top)};
+  s.copy_window_show = get("COPYWINDOW", "show", d.copy_window_show);
+
+  s.dialog_left = get("COMMONDIALOG", "left", d.dialog_left);
+  s.dialog_top = get("COMMONDIALOG", "top", d.dialog_top);
+  s.dialog_right = get("COMMONDIALOG", "right", d.dialog_right);
+  s.dialog_bottom = get("COMMONDIALOG", "bottom", d.dialog_bottom);
+
+  s.midi_repeat = get(kMidi, "Repeat", d.midi_repeat);
+  s.midi_author = CutText(ini.GetString(kMidi, "Author", d.midi_author), kMidiTextLimit);
+  s.midi_title = CutText(ini.GetString(kMidi, "Title", d.midi_title), kMidiTextLimit);
+
+  for (int p = 0; p < kRecentCount; ++p) {
+    std::string entry = ini.GetString(kRecent, RecentKey(p), kEmptyRecent);
+    s.recent[static_cast<size_t>(p)] = IsEmptyRecent(entry) ? kEmptyRecent : std::move(entry);
+  }
+  return s;
+}
+
+void StoreSettings(const Settings& s, IniFile& ini) {
+  ini.SetInt(kWindow, "left", s.window_left);
+  ini.SetInt(kWindow, "top", s.window_top);
+  ini.SetInt(kWindow, "right", s.window_width);
+  ini.SetInt(kWindow, "bottom", s.window_height);
+  ini.SetInt(kWindow, "WindowState", s.window_state);
+  auto pref = [&](Pref p) {
+    const PrefInfo& info = InfoOf(p);
+    ini.SetInt(info.section, info.key, s.preferences[Index(p)]);
+  };
+  for (Pref p : {Pref::GridMode, Pref::AlwaysCurrent, Pref::DrawDouble, Pref::DragMode,
+                 Pref::EnablePressNoteStretch, Pref::EnablePlaying, Pref::QuitMessage,
+                 Pref::SlideOverlapNoteMode})
+    pref(p);
+  ini.SetInt(kWindow, "NoteWidth", s.note_width);
+  for (Pref p : {Pref::NoteEnlarge, Pref::Metronome, Pref::SmoothScroll}) pref(p);
+  ini.Set(kWindow, "CurrentThemePath", s.theme_path);
+
+  ini.SetInt("TRACK", "left", s.track_window.left);
+  ini.SetInt("TRACK", "top", s.track_window.top);
+  ini.SetInt("PLAYWINDOW", "left", s.play_window.left);
+  ini.SetInt("PLAYWINDOW", "top", s.play_window.top);
+  ini.SetInt("COPYWINDOW", "left", s.copy_window.left);
+  ini.SetInt("COPYWINDOW", "top", s.copy_window.top);
+  ini.SetInt("COPYWINDOW", "show", s.copy_window_show);
+
+  ini.SetInt("COMMONDIALOG", "left", s.dialog_left);
+  ini.SetInt("COMMONDIALOG", "top", s.dialog_top);
+  ini.SetInt("COMMONDIALOG", "right", s.dialog_right);
+  ini.SetInt("COMMONDIALOG", "bottom", s.dialog_bottom);
+
+  ini.SetInt(kMidi, "Repeat", s.midi_repeat);
+  ini.Set(kMidi, "Author", s.midi_author);
+  ini.Set(kMidi, "Title", s.midi_title);
+  pref(Pref::Autosave);
+
+  for (int p = 0; p < kRecentCount; ++p) {
+    const std::string& entry = s.recent[static_cast<size_t>(p)];
+    // A name with a line break cannot be stored whole, so it is not stored at all.
+    const bool storable = !IsEmptyRecent(entry) && entry.find_first_of("\r\n") == entry.npos;
+    ini.Set(kRecent, RecentKey(p), storable ? entry : kEmptyRecent);
+  }
+  ini.SetInt(kWindow, "VPOS", s.vpos);
+}
+
+Settings LoadSettingsFile(const std::string& path, int year) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return DefaultSettings(year);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ReadSettings(IniFile::Parse(text.str()), year);
+}
+
+WriteResult SaveSettingsFile(const std::string& path, const Settings& settings) {
+  std::error_code ec;
+  fs::path target(path);
+  // Replace what a link points at, not the link.
+  if (fs::is_symlink(target, ec)) {
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+
+  IniFile ini;
+  mode_t mode = 0644;
+  if (std::ifstream in(target, std::ios::binary); in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    ini = IniFile::Parse(text.str());
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  }
+  StoreSettings(settings, ini);
+  const std::string bytes = ini.Serialize();
+
+  std::string temp = target.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return {false, SystemError("cannot create a file beside " + target.string())};
+  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  std::string detail = ok ? "" : SystemError("cannot write " + temp);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    detail = SystemError("cannot write " + temp);
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    detail = SystemError("cannot replace " + target.string());
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return {ok, detail};
+}
+
+void DropMissingThemePath(Settings& settings) {
+  std::error_code ec;
+  if (!settings.theme_path.empty() && !fs::is_directory(settings.theme_path, ec))
+    settings.theme_path.clear();
+}
+
+}  // namespace zym::app

@@ -1,0 +1,33 @@
+#include "app/window_place.h"
+
+#include <QWidget>
+
+namespace zym::app {
+
+void PlaceMainWindow(QWidget& window, const Settings& settings) {
+  window.move(settings.window_left, settings.window_top);
+  window.resize(settings.window_width, settings.window_height);
+}
+
+void RecordMainWindow(const QWidget& window, Settings& settings) {
+  const bool maximised = window.isMaximized();
+  // While maximised the normal geometry is what the window restores to; its top-left is that
+  // of the contents, so the frame's offset is taken from the restored frame when there is one.
+  QRect rect = maximised ? window.normalGeometry() : QRect(window.pos(), window.size());
+  if (maximised) rect.moveTopLeft(rect.topLeft() - (window.geometry().topLeft() - window.pos()));
+  settings.window_left = rect.left();
+  settings.window_top = rect.top();
+  settings.window_width = rect.width();
+  settings.window_height = rect.height();
+  settings.window_state = maximised ? 1 : 0;
+}
+
+void PlaceToolWindow(QWidget& window, const WindowPlace& place) {
+  window.move(place.left, place.top);
+}
+
+WindowPlace RecordToolWindow(const QWidget& window) {
+  return {window.pos().x(), window.pos().y()};
+}
+
+}  // namespace zym::app

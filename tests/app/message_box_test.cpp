@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/qt_message_box.h"
+#include "core/message_table.h"
+
+namespace zym::app {
+namespace {
+
+TEST(QtMessages, StylesGiveTheirButtonsIconsAndDefaults) {
+  struct Case {
+    MessageStyle style;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton default_button;
+  };
+  for (const Case& c :
+       {Case{MessageStyle::Plain, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok},
+        Case{MessageStyle::Question, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
+             QMessageBox::Ok},
+        Case{MessageStyle::Confirm, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
+             QMessageBox::Cancel}}) {
+    QMessageBox box;
+    ConfigureMessageBox(box, 60, 37, c.style);
+    EXPECT_EQ(box.text().toStdString(), MessageText(60));  // entities stay as written
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.windowTitle(), "Unsaved Changes");
+    EXPECT_EQ(box.icon(), c.icon);
+    EXPECT_EQ(box.standardButtons(), c.buttons);
+    EXPECT_EQ(box.defaultButton(), box.button(c.default_button));
+  }
+}
+
+// Presses `key` in the message box as soon as it is open.
+void PressInBox(Qt::Key key) {
+  QTimer::singleShot(0, [key] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, key);
+  });
+}
+
+TEST(QtMessages, EscAndEnterAnswerAsTheStyleSays) {
+  struct Case {
+    MessageStyle style;
+    Qt::Key key;
+    MessageButton expected;
+  };
+  for (const Case& c : {Case{MessageStyle::Question, Qt::Key_Escape, MessageButton::Cancel},
+                        Case{MessageStyle::Question, Qt::Key_Return, MessageButton::Ok},
+                        Case{MessageStyle::Confirm, Qt::Key_Return, MessageButton::Cancel},
+                        Case{MessageStyle::Plain, Qt::Key_Escape, MessageButton::Ok}}) {
+    QtMessages messages(nullptr);
+    PressInBox(c.key);
+    EXPECT_EQ(messages.ShowMessage(31, 37, c.style), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace zym::app

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/ini_file.h"
+#include "app/settings.h"
+#include "app/settings_path.h"
+#include "core/message_table.h"
+#include "support/song_fixtures.h"
+
+namespace zym::app {
+namespace {
+
+using test::TempDir;
+
+std::string ReadText(const std::filesystem::path& p) {
+  const auto bytes = test::ReadBytes(p.string());
+  return std::string(bytes.begin(), bytes.end());
+}
+void WriteText(const std::filesystem::path& p, const std::string& s) {
+  test::WriteBytes(p.string(), std::vector<uint8_t>(s.begin(), s.end()));
+}
+
+TEST(IniFile, LooksUpLikeTheProfileFormat) {
+  const IniFile ini = IniFile::Parse(
+      "\xEF\xBB\xBF; comment\r\n[window]\r\n NoteWidth = 8 \r\nnotewidth=9\r\n"
+      "junk line\n[Recent]\nFile1=/music/a=b.zym\n[WINDOW]\nleft=3\n");
+  EXPECT_EQ(ini.GetInt("WINDOW", "NoteWidth", 16), 8);  // first one wins, names ignore case
+  EXPECT_EQ(ini.GetInt("WINDOW", "left", 0), 3);        // a repeated section is searched too
+  EXPECT_EQ(ini.GetString("RECENT", "file1", "@"), "/music/a=b.zym");
+  EXPECT_EQ(ini.GetString("Recent", "File2", "@"), "@");
+  EXPECT_FALSE(ini.Find("junk line", "x"));
+}
+
+TEST(IniFile, IntegersThatAreNotNumbersGiveTheDefault) {
+  struct Case {
+    const char* value;
+    int32_t expected;
+  };
+  for (const Case& c : {Case{"12", 12},
+                        {"-5", -5},
+                        {"+7", 7},
+                        {"12abc", 12},
+                        {"abc", 99},
+                        {"", 99},
+                        {"99999999999", 99},
+                        {"-2147483648", INT32_MIN}}) {
+    const IniFile ini = IniFile::Parse(std::string("[S]\nk=") + c.value + "\n");
+    EXPECT_EQ(ini.GetInt("S", "k", 99), c.expected) << c.value;
+  }
+}
+
+TEST(IniFile, SetKeepsOtherLinesAndNeverStartsANewLine) {
+  IniFile ini = IniFile::Parse("; mine\n[WINDOW]\nOther=1\nleft=5\n\n; tail\n[X]\ny=2\n");
+  ini.SetInt("window", "LEFT", 7);
+  ini.Set("WINDOW", "CurrentThemePath", "a\nb\r[Recent]");
+  ini.Set("New", "k", "v");
+  const std::string out = ini.Serialize();
+  EXPECT_EQ(out,
+            "; mine\n[WINDOW]\nOther=1\nleft=7\nCurrentThemePath=a b [Recent]\n\n; tail\n"
+            "[X]\ny=2\n[New]\nk=v\n");
+  EXPECT_EQ(IniFile::Parse(out).GetString("WINDOW", "CurrentThemePath", ""), "a b [Recent]");
+}
+
+TEST(Settings, MissingFileGivesEveryDefault) {
+  TempDir dir;
+  const Settings s = LoadSettingsFile((dir.Path() / "none.ini").string(), 2026);
+  EXPECT_EQ(s.note_width, 16);
+  EXPECT_EQ(s.window_width, 560);
+  EXPECT_EQ(s.window_height, 560);
+  EXPECT_EQ(s.vpos, 33);
+  EXPECT_EQ(s.track_window.left, 200);
+  EXPECT_EQ(s.play_window.top, 280);
+  EXPECT_EQ(s.copy_window.top, 380);
+  EXPECT_EQ(s.copy_window_show, 1);
+  EXPECT_EQ(s.dialog_right, 550);
+  EXPECT_EQ(s.midi_repeat, 1);
+  EXPECT_EQ(s.midi_author, "(C) AUTHOR xxxxx, 2026");
+  EXPECT_EQ(s.midi_title, MessageText(60));
+  EXPECT_EQ(s.preferences, DefaultPreferences());
+  for (const std::string& r : s.recent) EXPECT_EQ(r, "@");
+}
+
+TEST(Settings, NoteWidthIsClampedAndOddWidthsStay) {
+  for (auto [stored, expected] : {std::pair{2, 4}, {3, 4}, {40, 16}, {7, 7}, {-9, 4}}) {
+    const IniFile ini = IniFile::Parse("[WINDOW]\nNoteWidth=" + std::to_string(stored) + "\n");
+    EXPECT_EQ(ReadSettings(ini, 2026).note_width, expected) << stored;
+  }
+}
+
+TEST(Settings, DamagedFileGivesDefaultsForWhatCannotBeRead) {
+  TempDir dir;
+  const auto path = dir.Path() / "bad.ini";
+  static const char kHead[] =
+      "\0\xff[WINDOW\n=\n[]\n[WINDOW]\nNoteWidth=\x01\nright=abc\nbottom=300\n";
+  std::string junk(kHead, sizeof kHead - 1);
+  for (int i = 0; i < 200; ++i) junk += static_cast<char>((i * 37) & 0xff);
+  WriteText(path, junk);
+  const Settings s = LoadSettingsFile(path.string(), 2026);
+  EXPECT_EQ(s.note_width, 16);
+  EXPECT_EQ(s.window_width, 560);
+  EXPECT_EQ(s.window_height, 300);
+}
+
+TEST(Settings, WritesEveryKeyAndReadsItBack) {
+  TempDir dir;
+  const auto path = dir.Path() / "sub" / "zymbala.ini";
+  Settings s = DefaultSettings(2026);
+  s.note_width = 9;
+  s.window_left = -20;
+  s.window_state = 1;
+  s.preferences[Index(Pref::Metronome)] = 2;
+  s.preferences[Index(Pref::Autosave)] = 1;
+  s.copy_window_show = 0;
+  s.copy_window = {11, 12};
+  s.vpos = 41;
+  s.midi_title = "Song & \"Title\"";
+  s.recent[0] = "/music/theme.zym";
+  s.recent[9] = "/music/tenth.zym";
+  ASSERT_TRUE(SaveSettingsFile(path.string(), s).ok);
+
+  const std::string text = ReadText(path);
+  for (const char* key : {"[WINDOW]",
+                          "NoteWidth=9",
+                          "left=-20",
+                          "WindowState=1",
+                          "Metronome=2",
+                          "VPOS=41",
+                          "CurrentThemePath=",
+                          "[TRACK]",
+                          "[PLAYWINDOW]",
+                          "[COPYWINDOW]",
+                          "show=0",
+                          "[COMMONDIALOG]",
+                          "bottom=560",
+                          "[STANDARD_MIDI_EXPORT]",
+                          "Repeat=1",
+                          "Author=(C) AUTHOR xxxxx, 2026",
+                          "[INIT_PAN_VOL]",
+                          "autosave=1",
+                          "[Recent]",
+                          "File1=/music/theme.zym",
+                          "File2=@",
+                          "File0=/music/tenth.zym"})
+    EXPECT_NE(text.find(key), std::string::npos) << key;
+
+  const Settings back = LoadSettingsFile(path.string(), 1999);
+  EXPECT_EQ(back.note_width, 9);
+  EXPECT_EQ(back.window_left, -20);
+  EXPECT_EQ(back.preferences, s.preferences);
+  EXPECT_EQ(back.copy_window.left, 11);
+  EXPECT_EQ(back.copy_window_show, 0);
+  EXPECT_EQ(back.midi_title, s.midi_title);
+  EXPECT_EQ(back.midi_author, s.midi_author);
+  EXPECT_EQ(back.recent, s.recent);
+}
+
+TEST(Settings, RewriteKeepsForeignKeysAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto path = dir.Path() / "zymbala.ini";
+  WriteText(path, "[Mine]\nkeep=yes\n[WINDOW]\nNoteWidth=5\nExtra=1\n");
+  ASSERT_TRUE(SaveSettingsFile(path.string(), DefaultSettings(2026)).ok);
+  const std::string text = ReadText(path);
+  EXPECT_EQ(text.rfind("[Mine]\nkeep=yes\n[WINDOW]\nNoteWidth=16\nExtra=1\n", 0), 0u) << text;
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(Settings, FailedWriteIsReportedAndChangesNothing) {
+  TempDir dir;
+  WriteText(dir.Path() / "plain", "x");
+  const WriteResult r = SaveSettingsFile((dir.Path() / "plain" / "z.ini").string(), Settings{});
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.detail.empty());
+  EXPECT_EQ(ReadText(dir.Path() / "plain"), "x");
+}
+
+TEST(Settings, RecentEntriesThatCannotBeStoredWholeAreDropped) {
+  Settings s = DefaultSettings(2026);
+  s.recent[0] = "/odd\nname.zym";
+  s.recent[1] = "";
+  IniFile ini;
+  StoreSettings(s, ini);
+  const Settings back = ReadSettings(ini, 2026);
+  EXPECT_EQ(back.recent[0], "@");
+  EXPECT_EQ(back.recent[1], "@");
+  // A stored entry beginning with "@" is an empty one.
+  EXPECT_EQ(ReadSettings(IniFile::Parse("[Recent]\nFile3=@old\n"), 2026).recent[2], "@");
+}
+
+TEST(Settings, LongTextsAreCutAtACharacterButPathsAreKeptWhole) {
+  std::string author(254, 'a');
+  author += "\xC3\xA9\xC3\xA9";  // two-byte characters straddling the limit
+  const std::string path = "/" + std::string(600, 'p') + ".zym";
+  const Settings s = ReadSettings(
+      IniFile::Parse("[STANDARD_MIDI_EXPORT]\nAuthor=" + author + "\n[Recent]\nFile1=" + path +
+                     "\n[WINDOW]\nCurrentThemePath=" + path + "\n"),
+      2026);
+  EXPECT_EQ(s.midi_author, std::string(254, 'a'));
+  EXPECT_EQ(s.recent[0], path);
+  EXPECT_EQ(s.theme_path, path);
+}
+
+TEST(Settings, ThemePathMustNameAFolder) {
+  TempDir dir;
+  Settings s;
+  s.theme_path = dir.Path().string();
+  DropMissingThemePath(s);
+  EXPECT_EQ(s.theme_path, dir.Path().string());
+  s.theme_path = (dir.Path() / "gone").string();
+  DropMissingThemePath(s);
+  EXPECT_EQ(s.theme_path, "");
+}
+
+TEST(SettingsPath, BesideTheProgram) {
+  EXPECT_EQ(PortableSettingsPath("/opt/z/editor.bin"), "/opt/z/editor.bin.ini");
+  EXPECT_EQ(PortableSettingsPath("/opt/z/EDITOR.EXE"), "/opt/z/EDITOR.ini");
+  EXPECT_EQ(PortableSettingsPath("/opt/z/zymbala"), "/opt/z/zymbala.ini");
+  EXPECT_EQ(PortableSettingsPath(".exe"), ".ini");
+}
+
+TEST(SettingsPath, OverrideThenPortableThenConfigFolder) {
+  SettingsPlace place{"/opt/z/zymbala", "", "/cfg", "/home/u", false};
+  EXPECT_EQ(ChooseSettingsPath(place), "/cfg/zymbala/zymbala.ini");
+  place.config_home = "relative";
+  EXPECT_EQ(ChooseSettingsPath(place), "/home/u/.config/zymbala/zymbala.ini");
+  place.portable = true;
+  EXPECT_EQ(ChooseSettingsPath(place), "/opt/z/zymbala.ini");
+  place.override_path = "/tmp/t.ini";
+  EXPECT_EQ(ChooseSettingsPath(place), "/tmp/t.ini");
+}
+
+TEST(SettingsPath, DetectsAWritableProgramFolder) {
+  TempDir dir;
+  const auto exe = (dir.Path() / "zymbala").string();
+  const SettingsPlace place = DetectSettingsPlace(exe);
+  EXPECT_TRUE(place.portable);
+  EXPECT_EQ(ChooseSettingsPath(place).empty(), false);
+}
+
+}  // namespace
+}  // namespace zym::app
