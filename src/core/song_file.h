@@ -14,7 +14,8 @@ namespace zym {
 
 inline constexpr size_t kSongHeaderBytes = 114;
 // The largest file that can hold a valid song: every pool full.
-inline constexpr size_t kMaxSongBytes = kSongHeaderBytes + size_t{kTrackCount} * NOTES_PER_TRACK * 8;
+inline constexpr size_t kMaxSongBytes =
+    kSongHeaderBytes + size_t{kTrackCount} * NOTES_PER_TRACK * 8;
 // Events must start in 0 .. kMaxEventPos so that an end (pos + length) stays in 32 bits.
 inline constexpr int32_t kMaxEventPos = INT32_MAX - 255;
 
