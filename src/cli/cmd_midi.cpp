@@ -1,0 +1,94 @@
+// zymbala-cli midi SONG -o OUT.mid [--repeat N] [--title T] [--copyright C]
+//                     [--program TRACK=PROGRAM]...
+// Writes the file the editor's MIDI export writes with the same options.
+#include <charconv>
+#include <memory>
+#include <optional>
+
+#include "cli/command.h"
+#include "midi/midi_options.h"
+#include "midi/midi_writer.h"
+
+namespace zym::cli {
+
+namespace {
+
+std::optional<long long> WholeNumber(std::string_view text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
+  return value;
+}
+
+int RunMidi(std::span<const std::string> args) {
+  std::string song_path;
+  std::string out_path;
+  // The options of a run without a settings file; the panel's rules apply to what is given.
+  MidiExportOptions options = DefaultMidiExportOptions();
+  std::array<int, kMelodyTracks> chosen{-1, -1, -1, -1, -1, -1, -1, -1};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "-o" || a == "--output" || a == "--repeat" || a == "--title" || a == "--copyright" ||
+        a == "--program") {
+      if (!has_value) return UsageError("midi", a + " needs a value");
+      const std::string& v = args[++i];
+      if (a == "-o" || a == "--output") {
+        out_path = v;
+      } else if (a == "--repeat") {
+        const auto n = WholeNumber(v);
+        if (!n) return UsageError("midi", "--repeat expects a whole number");
+        options.repeat = ClampRepeat(*n);
+      } else if (a == "--title") {
+        options.title = CutText(v, kMaxOptionText);
+      } else if (a == "--copyright") {
+        options.copyright = CutText(v, kMaxOptionText);
+      } else {
+        const size_t eq = v.find('=');
+        const auto track = WholeNumber(std::string_view(v).substr(0, eq));
+        const long long program =
+            eq == std::string::npos ? -1
+                                    : WholeNumber(std::string_view(v).substr(eq + 1)).value_or(-1);
+        if (!track || *track < 1 || *track > kMelodyTracks || program < 0 ||
+            program >= kProgramCount)
+          return UsageError("midi",
+                            "--program expects TRACK=PROGRAM, TRACK 1 to 8, PROGRAM 0 to 127");
+        chosen[static_cast<size_t>(*track - 1)] = static_cast<int>(program);
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("midi", "unknown option " + a);
+    } else if (song_path.empty()) {
+      song_path = a;
+    } else {
+      return UsageError("midi", "expects one song file");
+    }
+  }
+  if (song_path.empty()) return UsageError("midi", "expects a song file");
+  if (out_path.empty()) return UsageError("midi", "expects -o OUT.mid");
+
+  auto song = std::make_unique<SongData>();
+  if (!LoadSongOrReport(*song, song_path)) return kBadInput;
+  // As the panel opens on a freshly loaded song: every track's waveform number, then the
+  // choices made.
+  ResetPrograms(options);
+  TakeWaveformPrograms(options, song->info);
+  for (size_t t = 0; t < chosen.size(); ++t)
+    if (chosen[t] >= 0) options.programs[t] = static_cast<uint8_t>(chosen[t]);
+
+  const FileResult result = ExportStandardMidi(*song, options, out_path);
+  if (!result) {
+    ReportFailure(out_path, result);
+    return kBadInput;
+  }
+  return kOk;
+}
+
+const RegisterCommand kMidi({"midi",
+                             "SONG -o OUT.mid [--repeat N] [--title T] [--copyright C] "
+                             "[--program TRACK=PROGRAM]...",
+                             "write the song as a Standard MIDI File, as the editor's export does",
+                             RunMidi});
+
+}  // namespace
+
+}  // namespace zym::cli

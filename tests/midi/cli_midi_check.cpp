@@ -1,0 +1,100 @@
+// zymbala-cli midi: the same file as the editor's export, and its usage errors.
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "core/song_file.h"
+#include "midi_test_support.h"
+
+namespace zym {
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string err;
+};
+
+CliRun Cli(const std::string& args, const test::TempDir& dir) {
+  const std::string err_file = dir.File("stderr.txt");
+  const std::string command =
+      std::string("'") + ZYM_CLI + "' midi " + args + " >/dev/null 2>'" + err_file + "'";
+  const int status = std::system(command.c_str());
+  CliRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::vector<uint8_t> err = test::ReadBytes(err_file);
+  run.err.assign(err.begin(), err.end());
+  return run;
+}
+
+std::string Q(const std::string& s) {
+  return "'" + s + "'";
+}
+
+// What the editor writes: the options as the panel leaves them after it opens on the freshly
+// loaded song and is confirmed with `edit` applied to its fields.
+template <typename Edit>
+std::vector<uint8_t> EditorExport(const std::string& song_path, Edit edit) {
+  auto song = test::NewSong();
+  EXPECT_TRUE(LoadSong(*song, song_path));
+  MidiExportOptions options = DefaultMidiExportOptions();
+  ResetPrograms(options);
+  MidiOptionsPanel panel = MidiOptionsPanel::Open(options, song->info);
+  edit(panel);
+  panel.Confirm(options);
+  return SerializeStandardMidi(*song, options);
+}
+
+TEST(CliMidi, WritesWhatTheEditorExportWrites) {
+  test::TempDir dir;
+  const std::string demo = test::DemoSongPath();
+  ASSERT_EQ(Cli(Q(demo) + " -o " + Q(dir.File("plain.mid")), dir).status, 0);
+  EXPECT_EQ(test::ReadBytes(dir.File("plain.mid")), EditorExport(demo, [](MidiOptionsPanel&) {}));
+
+  const CliRun run = Cli(Q(demo) + " --repeat 3 --title 'My tune' --copyright '' --program 2=40 " +
+                             "--program 8=127 -o " + Q(dir.File("options.mid")),
+                         dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::ReadBytes(dir.File("options.mid")), EditorExport(demo, [](MidiOptionsPanel& p) {
+              p.repeat_text = "3";
+              p.title_text = "My tune";
+              p.copyright_text.clear();
+              p.selection[1] = 40;
+              p.selection[7] = 127;
+            }));
+  ASSERT_EQ(Cli(Q(demo) + " --repeat 0 -o " + Q(dir.File("zero.mid")), dir).status, 0);
+  EXPECT_EQ(test::ReadBytes(dir.File("zero.mid")), test::ReadBytes(dir.File("plain.mid")));
+}
+
+TEST(CliMidi, UsageAndInputErrors) {
+  test::TempDir dir;
+  const std::string demo = Q(test::DemoSongPath());
+  const std::string out = " -o " + Q(dir.File("out.mid"));
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {demo, 2, "expects -o OUT.mid"},
+      {"-o " + Q(dir.File("out.mid")), 2, "expects a song file"},
+      {demo + out + " --program 9=1", 2, "--program expects"},
+      {demo + out + " --program 1=128", 2, "--program expects"},
+      {demo + out + " --program 1", 2, "--program expects"},
+      {demo + out + " --repeat many", 2, "--repeat expects"},
+      {demo + out + " --loud", 2, "unknown option"},
+      {demo + out + " --title", 2, "needs a value"},
+      {Q(dir.File("missing.zym")) + out, 1, "Couldn't access file."},
+      {demo + " -o " + Q(dir.File("no/such/folder.mid")), 1, "Couldn't access file."},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Cli(c.args, dir);
+    EXPECT_EQ(run.status, c.status) << c.args;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << "\n" << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.mid")));
+}
+
+}  // namespace
+}  // namespace zym
