@@ -1,0 +1,196 @@
+#include "view/score_renderer.h"
+
+#include <algorithm>
+
+#include "view/picture_loader.h"
+
+namespace zym {
+
+namespace {
+
+constexpr uint32_t kBlack = Rgb(0x000000);
+
+// The column of "MUSIC" or "PAN" that grid column i shows: measure line, beat line, or a plain
+// step (without its dot when steps are narrow).
+int32_t ColumnSource(int64_t i, int32_t measure, int32_t beat, int32_t w) {
+  if (i % measure == 0) return 64;
+  if (beat > 0 && i % beat == 0) return 80;
+  return w >= 8 ? 96 : 97;
+}
+
+}  // namespace
+
+ScoreRenderer::ScoreRenderer(const SongData& song, const ScoreView& view)
+    : song_(song), view_(view) {}
+
+void ScoreRenderer::CreateBackSurface(int32_t width, int32_t height) {
+  back_ =
+      Surface(std::max(width, view_.client_width), std::max(height, view_.client_height), kBlack);
+}
+
+void ScoreRenderer::FitBackSurface() {
+  const int32_t w = view_.client_width;
+  const int32_t h = view_.client_height;
+  if (w <= back_.width && h <= back_.height) return;
+  Surface grown(std::max(w, back_.width), std::max(h, back_.height), kBlack);
+  if (!grown.Empty()) back_ = std::move(grown);
+}
+
+bool ScoreRenderer::LoadScoreBitmap(std::string_view name, int slot) {
+  if (slot < 0 || slot >= kPictureSlots) return false;
+  LoadedPicture loaded = LoadScorePicture(theme_path, name);
+  pictures_[static_cast<size_t>(slot)] = std::move(loaded.picture);
+  return theme_path.empty() || loaded.source == PictureSource::kTheme;
+}
+
+void ScoreRenderer::LoadScoreBitmaps() {
+  for (int slot = 0; slot < kPictureSlots; ++slot)
+    LoadScoreBitmap(kScorePictureNames[static_cast<size_t>(slot)], slot);
+}
+
+void ScoreRenderer::ReloadTheme() {
+  LoadScoreBitmaps();
+  RebuildGridPictures(song_.info.beats_per_measure, song_.info.steps_per_beat);
+  DrawScore();
+}
+
+void ScoreRenderer::ReleaseScoreBitmaps() {
+  for (Surface& p : pictures_) p = Surface();
+  back_ = Surface();
+  grid_strip_ = Surface();
+  lane_strip_ = Surface();
+  strip_measure_ = 0;
+}
+
+bool ScoreRenderer::RebuildGridPictures(int beats_per_measure, int steps_per_beat) {
+  const int32_t measure = beats_per_measure * steps_per_beat;
+  grid_strip_ = Surface();
+  lane_strip_ = Surface();
+  strip_measure_ = 0;
+  if (measure <= 0) return false;
+  strip_measure_ = measure;
+  strip_beat_ = steps_per_beat;
+  const int32_t w = view_.note_width;
+  const int64_t width =
+      static_cast<int64_t>(measure + 1) * w + std::max<int32_t>(0, view_.client_width);
+  // A very long custom measure would need a strip wider than any surface; DrawScore then
+  // copies the same columns straight from the pictures.
+  if (width > kMaxSurfaceSide || w <= 0) return true;
+  const int32_t columns = std::max<int32_t>(0, view_.client_width) / w + measure + 1;
+  grid_strip_ = Surface(static_cast<int32_t>(width), 144, kBlack);
+  lane_strip_ = Surface(static_cast<int32_t>(width), 160, kBlack);
+  for (int32_t i = 0; i < columns; ++i) {
+    const int32_t sx = ColumnSource(i, measure, steps_per_beat, w);
+    Blit(grid_strip_, i * w, 0, Picture(kMusicSlot), {sx, 0, sx + w, 144});
+    Blit(lane_strip_, i * w, 0, Picture(kPanSlot), {sx, 0, sx + w, 160});
+  }
+  return true;
+}
+
+void ScoreRenderer::DrawColumnsDirect(int slot, int32_t gx, int32_t y, int32_t top, int32_t bottom,
+                                      Rect clip) {
+  const int32_t measure = song_.info.StepsPerMeasure();
+  const int32_t w = view_.note_width;
+  if (measure <= 0 || w <= 0) return;
+  const int32_t right = std::min(view_.client_width, clip.right);
+  int64_t i = gx < clip.left ? (static_cast<int64_t>(clip.left) - gx) / w : 0;
+  for (; gx + i * w < right; ++i) {
+    const int32_t sx = ColumnSource(i, measure, song_.info.steps_per_beat, w);
+    Blit(back_, static_cast<int32_t>(gx + i * w), y, Picture(slot), {sx, top, sx + w, bottom},
+         clip);
+  }
+}
+
+void ScoreRenderer::Copy(int slot, int32_t x, int32_t y, Rect from) {
+  Blit(back_, x, y, Picture(slot), from);
+}
+
+void ScoreRenderer::DrawScore() {
+  if (drawing_.test_and_set(std::memory_order_acquire)) return;
+  FitBackSurface();
+  const int32_t W = view_.client_width;
+  const int32_t H = view_.client_height;
+  Fill(back_, {0, 0, W, H}, kBlack);
+
+  const int32_t measure = song_.info.StepsPerMeasure();
+  const int32_t p = -(view_.row_offset % 12) * 12;
+  if (measure > 0) {
+    const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
+    if (!grid_strip_.Empty()) {
+      for (int k = 0; k < 8; ++k) Blit(back_, gx, p + 144 * k, grid_strip_, {0, 0, W - gx, 144});
+    } else if (strip_measure_ > 0) {
+      for (int k = 0; k < 8; ++k)
+        DrawColumnsDirect(kMusicSlot, gx, p + 144 * k, 0, 144, back_.Bounds());
+    }
+    if (!lane_strip_.Empty())
+      Blit(back_, gx, H - 160, lane_strip_, {0, 0, W - gx, 160});
+    else if (strip_measure_ > 0)
+      DrawColumnsDirect(kPanSlot, gx, H - 160, 0, 160, back_.Bounds());
+  }
+
+  // A key sounding from the computer keyboard lights its row, glow included.
+  for (int k = 0; k < KEY_COUNT; ++k) {
+    if (!lit_keys[static_cast<size_t>(k)]) continue;
+    const int32_t n = k % 12;
+    Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(k)),
+         {112, 132 - 12 * n, 208, 144 - 12 * n});
+  }
+
+  const int current = song_.current_track;
+  if (song_.HasPools() && current >= 0 && current < kTrackCount) {
+    const int group = current < kMelodyTracks ? 0 : kMelodyTracks;
+    if (prefs.show_all_tracks) DrawGroup(kMelodyTracks - group, GroupStyle::kDimmed);
+    DrawGroup(group, GroupStyle::kNormal);
+  }
+
+  for (int k = 0; k < 8; ++k) Copy(kMusicSlot, 0, p + 144 * k, {0, 0, 64, 144});
+  for (int k = 0; k < KEY_COUNT; ++k) {
+    if (!lit_keys[static_cast<size_t>(k)]) continue;
+    const int32_t n = k % 12;
+    for (int j = 0; j < 8; ++j)
+      Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(n + 12 * j)),
+           {208, 132 - 12 * n, 272, 144 - 12 * n});
+    Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(k)),
+         {112, 132 - 12 * n, 176, 144 - 12 * n});
+  }
+
+  DrawSelectionBar();
+  DrawNumbers();
+  DrawLoopMarkers();
+  Copy(kPanSlot, 0, H - 160, {0, 0, 64, 160});
+  if (prefs.always_select_current) Copy(kNoteSlot, 0, H - 16, {0, 208, 64, 224});
+  if (pan_label_lit) Copy(kNoteSlot, 0, H - 160, {0, 224, 64, 296});
+  if (volume_label_lit) Copy(kNoteSlot, 0, H - 88, {0, 296, 64, 368});
+  drawing_.clear(std::memory_order_release);
+}
+
+void ScoreRenderer::DrawSelectionRow() {
+  if (drawing_.test_and_set(std::memory_order_acquire)) return;
+  FitBackSurface();
+  const int32_t W = view_.client_width;
+  const int32_t H = view_.client_height;
+  const int32_t measure = song_.info.StepsPerMeasure();
+  if (measure > 0) {
+    const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
+    const Rect row{KEY_COLUMN_WIDTH, H - 16, W, H};
+    if (!lane_strip_.Empty())
+      Blit(back_, gx, H - 16, lane_strip_, {0, 144, W - gx, 160}, row);
+    else if (strip_measure_ > 0)
+      DrawColumnsDirect(kPanSlot, gx, H - 16, 144, 160, row);
+  }
+  DrawSelectionBar();
+  drawing_.clear(std::memory_order_release);
+}
+
+void ScoreRenderer::BringTrackToFront(int track) {
+  auto& order = track < kMelodyTracks ? melody_order : drum_order;
+  auto at = std::find(order.begin(), order.end(), static_cast<int8_t>(track));
+  if (at == order.end()) return;
+  std::rotate(order.begin(), at, at + 1);
+}
+
+void ScoreRenderer::PaintScore(Surface& target) const {
+  Blit(target, 0, 0, back_, {0, 0, view_.client_width, view_.client_height});
+}
+
+}  // namespace zym

@@ -1,0 +1,207 @@
+#include "view/score_view.h"
+
+#include <algorithm>
+
+namespace zym {
+
+int32_t ScoreView::MeasureSteps() const {
+  return std::max<int32_t>(1, song->info.StepsPerMeasure());
+}
+
+int32_t ScoreView::MeasureLineX() const {
+  return KEY_COLUMN_WIDTH - (left_step % MeasureSteps()) * note_width;
+}
+
+void ScoreView::InitViewScrolling(int32_t vpos) {
+  if (listener) {
+    listener->SetScrollRange(ScrollBarKind::kHorizontal, step_limit, 4);
+    listener->SetScrollRange(ScrollBarKind::kVertical, 60, 4);
+  }
+  left_step = 0;
+  row_offset = vpos;
+  if (listener) listener->SetScrollPosition(ScrollBarKind::kVertical, row_offset);
+}
+
+void ScoreView::ShowViewPosition() {
+  const int32_t m = MeasureSteps();
+  if (listener) listener->ShowViewPosition(left_step / m, left_step % m);
+}
+
+void ScoreView::RedrawAndInvalidate() {
+  if (drawer) drawer->DrawScore();
+  if (listener) listener->InvalidateScore(0, 0, client_width, client_height);
+}
+
+void ScoreView::ScrollSteps(int action, int32_t thumb) {
+  const int32_t m = MeasureSteps();
+  switch (action) {
+    case kLineBack:
+      left_step = std::max(0, left_step - 1);
+      break;
+    case kLineForward:
+      left_step = std::min(step_limit, left_step + 1);
+      break;
+    case kPageBack: {
+      const int32_t r = left_step % m;
+      left_step = std::max(0, r > 0 ? left_step - r : left_step - m);
+      break;
+    }
+    case kPageForward:
+      left_step = std::min<int32_t>(step_limit, (left_step / m + 1) * m);
+      break;
+    case kThumbPosition:
+    case kThumbTrack:
+      left_step = thumb & 0xFFFF;  // the notification carries 16 bits
+      break;
+    default:
+      break;
+  }
+  ShowViewPosition();
+  if (listener && !listener->IsPlaying()) listener->SetPlayPosition(left_step);
+  if (listener) listener->SetScrollPosition(ScrollBarKind::kHorizontal, left_step);
+  RedrawAndInvalidate();
+}
+
+void ScoreView::ScrollRows(int action, int32_t thumb) {
+  switch (action) {
+    case kLineBack:
+      row_offset = std::max(0, row_offset - 1);
+      break;
+    case kPageBack:
+      row_offset = std::max(0, row_offset - 12);
+      break;
+    case kLineForward:
+      row_offset = std::min(row_limit, row_offset + 1);
+      break;
+    case kPageForward:
+      row_offset = std::min(row_limit, row_offset + 12);
+      break;
+    case kThumbPosition:
+    case kThumbTrack:
+      row_offset = thumb & 0xFFFF;
+      break;
+    default:
+      break;
+  }
+  ShowViewPosition();
+  if (listener) listener->SetScrollPosition(ScrollBarKind::kVertical, row_offset);
+  RedrawAndInvalidate();
+}
+
+void ScoreView::ScrollByArrow(ArrowKey direction) {
+  switch (direction) {
+    case ArrowKey::kUp:
+      --row_offset;
+      break;
+    case ArrowKey::kDown:
+      ++row_offset;
+      break;
+    case ArrowKey::kLeft:
+      --left_step;
+      break;
+    case ArrowKey::kRight:
+      ++left_step;
+      break;
+  }
+  left_step = std::clamp(left_step, 0, std::max(0, step_limit));
+  row_offset = std::clamp(row_offset, 0, std::max(0, row_limit));
+  ShowViewPosition();
+  if (listener) {
+    listener->SetScrollPosition(ScrollBarKind::kHorizontal, left_step);
+    listener->SetScrollPosition(ScrollBarKind::kVertical, row_offset);
+  }
+  RedrawAndInvalidate();
+}
+
+void ScoreView::ScrollByWheel(int16_t delta, uint16_t key_state) {
+  const bool sideways = key_state != 0;
+  if (delta < 0) {
+    if (sideways)
+      left_step = std::min(step_limit, left_step + 4);
+    else
+      row_offset = std::min(row_limit, row_offset + 4);
+  } else {
+    if (sideways)
+      left_step = std::max(0, left_step - 4);
+    else
+      row_offset = std::max(0, row_offset - 4);
+  }
+  ShowViewPosition();
+  if (listener) {
+    listener->SetScrollPosition(ScrollBarKind::kHorizontal, left_step);
+    listener->SetScrollPosition(ScrollBarKind::kVertical, row_offset);
+  }
+  RedrawAndInvalidate();
+}
+
+void ScoreView::SetLeftStep(int32_t step) {
+  left_step = std::min(step, step_limit);
+  if (listener) listener->SetScrollPosition(ScrollBarKind::kHorizontal, left_step);
+  RedrawAndInvalidate();
+}
+
+void ScoreView::SetStepLimit(int32_t limit) {
+  step_limit = limit;
+  if (left_step > limit) left_step = limit;
+  if (listener) listener->SetScrollRange(ScrollBarKind::kHorizontal, limit, 4);
+}
+
+void ScoreView::ResizeView(int32_t width, int32_t height) {
+  client_width = width;
+  client_height = height;
+  if (drawer &&
+      !drawer->RebuildGridPictures(song->info.beats_per_measure, song->info.steps_per_beat))
+    return;
+  if (drawer) drawer->DrawScore();
+  if (height > 0) {
+    row_limit = 100 - (height - 158) / 12;
+    if (listener) listener->SetScrollRange(ScrollBarKind::kVertical, row_limit, 4);
+  } else if (listener) {
+    listener->SetScrollRange(ScrollBarKind::kVertical, 60, 4);
+  }
+  if (listener) listener->InvalidateScore(0, 0, client_width, client_height);
+}
+
+std::string_view ScoreView::ZoomText(int32_t width) {
+  switch (width) {
+    case 4:
+      return "[25.%]";
+    case 6:
+      return "[37.5%]";
+    case 8:
+      return "[50%]";
+    case 10:
+      return "[62.5%]";
+    case 12:
+      return "[75%]";
+    case 14:
+      return "[87.5%]";
+    case 16:
+      return "[100%]";
+    default:
+      return {};
+  }
+}
+
+void ScoreView::ShowZoomState() {
+  if (!listener) return;
+  const std::string_view text = ZoomText(note_width);
+  if (!text.empty()) listener->ShowZoom(text);
+  listener->EnableZoomCommands(note_width != kMaxNoteWidth, note_width != kMinNoteWidth);
+}
+
+void ScoreView::ZoomIn() {
+  note_width = std::min(kMaxNoteWidth, note_width + 2);
+  if (drawer) drawer->RebuildGridPictures(song->info.beats_per_measure, song->info.steps_per_beat);
+  RedrawAndInvalidate();
+  ShowZoomState();
+}
+
+void ScoreView::ZoomOut() {
+  note_width = std::max(kMinNoteWidth, note_width - 2);
+  if (drawer) drawer->RebuildGridPictures(song->info.beats_per_measure, song->info.steps_per_beat);
+  RedrawAndInvalidate();
+  ShowZoomState();
+}
+
+}  // namespace zym
