@@ -1,17 +1,12 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "core/atomic_file.h"
 #include "core/message_table.h"
 
 namespace zym::app {
@@ -41,21 +36,6 @@ std::string CutText(std::string text, size_t limit) {
 
 bool IsEmptyRecent(const std::string& entry) {
   return entry.empty() || entry.front() == '@';
-}
-
-std::string SystemError(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -184,33 +164,20 @@ WriteResult SaveSettingsFile(const std::string& path, const Settings& settings) 
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
 
+  // Keys of other programs in the same file are kept.
   IniFile ini;
-  mode_t mode = 0644;
   if (std::ifstream in(target, std::ios::binary); in) {
     std::ostringstream text;
     text << in.rdbuf();
     ini = IniFile::Parse(text.str());
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
   }
   StoreSettings(settings, ini);
   const std::string bytes = ini.Serialize();
 
-  std::string temp = target.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return {false, SystemError("cannot create a file beside " + target.string())};
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  std::string detail = ok ? "" : SystemError("cannot write " + temp);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    detail = SystemError("cannot write " + temp);
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    detail = SystemError("cannot replace " + target.string());
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return {ok, detail};
+  const std::string error = WriteFileAtomically(
+      target.string(), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  if (!error.empty()) return {false, "cannot write " + target.string() + ": " + error};
+  return {true, ""};
 }
 
 void DropMissingThemePath(Settings& settings) {

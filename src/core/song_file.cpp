@@ -1,16 +1,12 @@
 #include "core/song_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include "core/atomic_file.h"
 #include "core/drum_names.h"
 #include "core/note_lists.h"
 
@@ -212,69 +208,11 @@ std::vector<uint8_t> SerializeSong(const SongData& song) {
   return out;
 }
 
-namespace {
-
-// Writes `bytes` to a new file beside `target` and renames it over the target, so that a
-// failure at any point leaves the old file as it was.
-FileResult WriteFileAtomically(const std::string& target, const std::vector<uint8_t>& bytes) {
-  const auto fail = [](std::string detail) {
-    return FileResult::Failure(kMsgNoAccess, kCaptionSaveError, std::move(detail));
-  };
-  // Write through a link to the file it names, and keep an existing file's permissions.
-  std::string path = target;
-  struct stat st {};
-  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
-  bool exists = false;
-  mode_t mode = 0666;
-  if (stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-    exists = true;
-    mode = st.st_mode & 07777;
-  }
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return fail(std::strerror(errno));
-  const auto abandon = [&](std::string detail) {
-    close(fd);
-    unlink(temp.c_str());
-    return fail(std::move(detail));
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return abandon(std::strerror(errno));
-    done += static_cast<size_t>(n);
-  }
-  // mkstemp makes the file 0600; give it the mode a plain create (or the old file) would have.
-  if (!exists) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
-  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) return abandon(std::strerror(errno));
-  if (close(fd) != 0) {
-    unlink(temp.c_str());
-    return fail(std::strerror(errno));
-  }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string detail = std::strerror(errno);
-    unlink(temp.c_str());
-    return fail(detail);
-  }
-  return FileResult::Success();
-}
-
-}  // namespace
-
 FileResult SaveSong(const SongData& song, const std::string& path) {
-  FileResult result = WriteFileAtomically(path, SerializeSong(song));
-  if (!result) return result;
+  // The new file replaces the old one only once it is complete, so a failure keeps the old.
+  if (std::string error = WriteFileAtomically(path, SerializeSong(song)); !error.empty())
+    return FileResult::Failure(kMsgNoAccess, kCaptionSaveError, std::move(error));
+  FileResult result = FileResult::Success();
   song.listener->AddRecentFile(path);
   song.listener->SongFileSaved(path);
   return result;

@@ -1,6 +1,6 @@
 #include "midi/midi_writer.h"
 
-#include "midi/atomic_file.h"
+#include "core/atomic_file.h"
 #include "midi/midi_tracks.h"
 
 namespace zym {

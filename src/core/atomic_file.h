@@ -45,4 +45,8 @@ class AtomicFile {
   std::string error_;
 };
 
+// Writes `bytes` as the whole new content of `target` through an AtomicFile. Returns an empty
+// text on success, else why it failed; the old file is then as it was.
+std::string WriteFileAtomically(const std::string& target, std::span<const uint8_t> bytes);
+
 }  // namespace zym

@@ -1,4 +1,4 @@
-#include "midi/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,6 +115,12 @@ void AtomicFile::Abandon() {
     unlink(temp_.c_str());
     temp_.clear();
   }
+}
+
+std::string WriteFileAtomically(const std::string& target, std::span<const uint8_t> bytes) {
+  AtomicFile file;
+  if (file.Open(target) && file.Write(bytes) && file.Commit()) return {};
+  return file.Error().empty() ? "write failed" : file.Error();
 }
 
 }  // namespace zym
