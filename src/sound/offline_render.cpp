@@ -1,0 +1,59 @@
+#include "sound/offline_render.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "sound/sound_engine.h"
+
+namespace zym {
+
+uint64_t RenderedSteps(const SongInfo& info, int loops) {
+  const auto first = static_cast<uint64_t>(std::max<int32_t>(1, info.loop_end));
+  const auto section =
+      static_cast<uint64_t>(std::max<int64_t>(1, int64_t{info.loop_end} - info.loop_start));
+  return first + static_cast<uint64_t>(std::max(0, loops - 1)) * section;
+}
+
+uint64_t RenderSong(const SongData& song, const RenderOptions& options,
+                    const std::function<void(std::span<const int16_t>)>& sink,
+                    const std::function<void(double)>& progress) {
+  auto engine = std::make_unique<SoundEngine>(options.rate);
+  engine->LoadWaveTable();
+  engine->RebuildAllVoices(song);
+  engine->SetPlayPosition(song, 0);
+  const int wait = std::max<int>(1, song.info.wait);
+  engine->StartSequencer(song, wait);
+
+  const int rate = engine->OutputRate();
+  const uint64_t steps = RenderedSteps(song.info, options.loops);
+  const uint64_t end = steps * static_cast<uint64_t>(wait) * static_cast<uint64_t>(rate) / 1000;
+  constexpr int kBlock = 4096;
+  std::vector<int16_t> block(2 * kBlock);
+  uint64_t done = 0;
+  uint64_t last_report = 0;
+  while (done < end) {
+    const int n = static_cast<int>(std::min<uint64_t>(kBlock, end - done));
+    engine->RenderS16(block.data(), n);
+    sink(std::span<const int16_t>(block.data(), 2 * static_cast<size_t>(n)));
+    done += static_cast<uint64_t>(n);
+    if (progress && done - last_report >= static_cast<uint64_t>(rate)) {
+      progress(static_cast<double>(done) / static_cast<double>(end));
+      last_report = done;
+    }
+  }
+  engine->StopSequencer();
+  engine->LiveVoices().ReleaseAllNotes();
+  const auto max_tail = static_cast<uint64_t>(options.max_tail_seconds * rate);
+  for (uint64_t tail = 0; tail < max_tail && engine->LiveVoices().AnyPlaying();) {
+    const int n = static_cast<int>(std::min<uint64_t>(kBlock, max_tail - tail));
+    engine->RenderS16(block.data(), n);
+    sink(std::span<const int16_t>(block.data(), 2 * static_cast<size_t>(n)));
+    tail += static_cast<uint64_t>(n);
+    done += static_cast<uint64_t>(n);
+  }
+  if (progress) progress(1.0);
+  return done;
+}
+
+}  // namespace zym

@@ -1,0 +1,30 @@
+// Renders a song to 16-bit stereo samples without a device, with the same engine and the same
+// sample-exact sequencer as live playback: from step 0 through the loop end, the loop section
+// `loops` - 1 more times, then a tail in which every note finishes its cycle and the drums
+// ring out. The caller's thread does all the work.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "core/song_data.h"
+
+namespace zym {
+
+struct RenderOptions {
+  int loops = 1;
+  int rate = 48000;
+  double max_tail_seconds = 3.0;
+};
+
+// Ticks (steps) the render plays.
+uint64_t RenderedSteps(const SongInfo& info, int loops);
+
+// `sink` receives interleaved stereo blocks; `progress`, if set, fractions 0 .. 1. Returns the
+// number of frames written.
+uint64_t RenderSong(const SongData& song, const RenderOptions& options,
+                    const std::function<void(std::span<const int16_t>)>& sink,
+                    const std::function<void(double)>& progress = {});
+
+}  // namespace zym

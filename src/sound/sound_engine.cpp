@@ -1,0 +1,321 @@
+#include "sound/sound_engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "sound/realtime_guard.h"
+#include "sound/sound_resources.h"
+
+namespace zym {
+
+namespace {
+
+bool ValidKey(int key) {
+  return key >= 0 && key < 96;
+}
+
+std::unique_ptr<SampleData> LoadPlayerSound(std::string_view name) {
+  const auto bytes = FindSoundResource(name);
+  if (!bytes) return nullptr;
+  const auto sound = ParseRiffSound(*bytes);
+  if (!sound) return nullptr;
+  return std::make_unique<SampleData>(sound->bytes, sound->format.samples_per_second);
+}
+
+void SleepMs(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+SoundEngine::SoundEngine(int output_rate)
+    : rate_(std::clamp(output_rate, 8000, 384000)),
+      metro_measure_(LoadPlayerSound("METRO01")),
+      metro_beat_(LoadPlayerSound("METRO02")) {
+  PublishBank();
+}
+
+SoundEngine::~SoundEngine() {
+  // The output must be gone by now; whatever is still queued is ours to free.
+  DrainCommands();
+  CollectOldBanks();
+  delete live_bank_;
+}
+
+// --- Voices ---
+
+bool SoundEngine::LoadWaveTable() {
+  return waves_.LoadWaveTable();
+}
+
+bool SoundEngine::MakeMelodyVoice(int track, int waveform, int pipi) {
+  if (!bank_.MakeMelodyVoice(waves_, track, waveform, pipi)) return false;
+  PublishBank();
+  return true;
+}
+
+bool SoundEngine::LoadDrumVoice(std::string_view name, int drum) {
+  const bool ok = bank_.LoadDrumVoice(name, drum);
+  PublishBank();
+  return ok;
+}
+
+bool SoundEngine::RebuildDrumVoice(int drum, int instrument) {
+  const bool ok = bank_.LoadDrumInstrument(instrument, drum);
+  PublishBank();
+  return ok;
+}
+
+void SoundEngine::RebuildAllVoices(const SongData& song) {
+  for (int t = 0; t < kMelodyTracks; ++t)
+    bank_.MakeMelodyVoice(waves_, t, song.Track(t).instrument, song.Track(t).pipi);
+  for (int t = kMelodyTracks; t < kTrackCount; ++t)
+    bank_.LoadDrumInstrument(song.Track(t).instrument, t - kMelodyTracks);
+  PublishBank();
+}
+
+void SoundEngine::PublishBank() {
+  CollectOldBanks();
+  // Every bank in flight is freed here once the audio thread has let go of it; keep their
+  // number below what the return ring holds.
+  while (outstanding_banks_ >= 48 && attached_.load(std::memory_order_acquire)) {
+    SleepMs(1);
+    CollectOldBanks();
+  }
+  auto* bank = new VoiceBankData(bank_.Data());
+  ++outstanding_banks_;
+  Submit({Op::kBank, 0, 0, 0, 0, bank});
+}
+
+void SoundEngine::CollectOldBanks() {
+  while (auto old = old_banks_.Pop()) {
+    delete *old;
+    --outstanding_banks_;
+  }
+}
+
+// --- Previews and the piano ---
+
+void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
+  if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
+  const auto k = static_cast<uint8_t>(key), t = static_cast<uint8_t>(track);
+  Submit({Op::kPreviewOn, k, t, 0, freq, nullptr});
+  if (!IsMelodyTrack(track)) return;
+  SleepMs(std::max(0, milliseconds));
+  Submit({Op::kPreviewOff, k, t, 0, 0, nullptr});
+}
+
+void SoundEngine::PianoNoteOn(int key, int track, int freq, int pair) {
+  if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
+  Submit({Op::kPianoOn, static_cast<uint8_t>(key), static_cast<uint8_t>(track),
+          static_cast<uint8_t>(pair & 1), freq, nullptr});
+}
+
+void SoundEngine::PianoNoteOff(int key, int track, int pair) {
+  if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
+  Submit({Op::kPianoOff, static_cast<uint8_t>(key), static_cast<uint8_t>(track),
+          static_cast<uint8_t>(pair & 1), 0, nullptr});
+}
+
+void SoundEngine::StopAllNotes() {
+  Submit({Op::kStopAll, 0, 0, 0, 0, nullptr});
+}
+
+bool SoundEngine::PlayResourceSound(std::string_view name) {
+  const SampleData* sound = nullptr;
+  for (const auto& [n, data] : sounds_)
+    if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) ==
+                 std::toupper(static_cast<unsigned char>(b));
+        }))
+      sound = data.get();
+  if (!sound) {
+    auto loaded = LoadPlayerSound(name);
+    if (!loaded) return false;
+    sound = loaded.get();
+    sounds_.emplace_back(std::string(name), std::move(loaded));
+  }
+  Submit({Op::kSound, 0, 0, 0, 0, sound});
+  return true;
+}
+
+// --- Sequencer ---
+
+void SoundEngine::SetPlayPosition(const SongData& song, int32_t pos) {
+  if (Playing()) return;
+  sequencer_.SetPlayPosition(song, pos);
+  position_.store(pos, std::memory_order_release);
+}
+
+void SoundEngine::StartSequencer(const SongData& song, int wait) {
+  if (Playing()) return;
+  playing_.store(true, std::memory_order_release);
+  Submit({Op::kStart, 0, 0, 0, std::max(1, wait), &song});
+}
+
+bool SoundEngine::StopSequencer() {
+  if (!Playing()) return true;
+  const int32_t sequence = ++stop_sequence_;
+  Submit({Op::kStop, 0, 0, 0, sequence, nullptr});
+  // A device that stopped calling back (unplugged) must not hang the editor: the stop is
+  // queued ahead of any later render, so no tick can run once rendering resumes either.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (stop_done_.load(std::memory_order_acquire) < sequence) {
+    if (!attached_.load(std::memory_order_acquire)) {
+      DrainCommands();  // the output went away: what it left is ours to apply
+      continue;
+    }
+    if (std::chrono::steady_clock::now() > give_up) break;
+    SleepMs(1);
+  }
+  playing_.store(false, std::memory_order_release);
+  return true;
+}
+
+// --- Commands ---
+
+void SoundEngine::Submit(const Command& c) {
+  if (!attached_.load(std::memory_order_acquire)) {
+    Apply(c);
+    CollectOldBanks();
+    return;
+  }
+  // A full ring means the audio thread is behind; give it a moment rather than lose a
+  // note-off or a stop.
+  while (!commands_.Push(c)) {
+    if (!attached_.load(std::memory_order_acquire)) {
+      Apply(c);
+      return;
+    }
+    SleepMs(1);
+  }
+}
+
+void SoundEngine::DrainCommands() {
+  while (auto c = commands_.Pop()) Apply(*c);
+}
+
+void SoundEngine::Apply(const Command& c) {
+  switch (c.op) {
+    case Op::kStart:
+      song_ = static_cast<const SongData*>(c.pointer);
+      wait_ = c.value;
+      ticking_ = true;
+      start_sample_ = clock_;
+      tick_count_ = 0;
+      heard_count_ = 0;
+      heard_step_.store(-1, std::memory_order_release);
+      break;
+    case Op::kStop:
+      ticking_ = false;
+      stop_done_.store(c.value, std::memory_order_release);
+      break;
+    case Op::kPreviewOn:
+      voices_.PreviewOn(c.key, c.track, c.value);
+      break;
+    case Op::kPreviewOff:
+      voices_.PreviewOff(c.key, c.track);
+      break;
+    case Op::kPianoOn:
+      voices_.PianoNoteOn(c.key, c.track, c.value, c.pair);
+      break;
+    case Op::kPianoOff:
+      voices_.PianoNoteOff(c.key, c.track, c.pair);
+      break;
+    case Op::kStopAll:
+      voices_.StopAllNotes();
+      break;
+    case Op::kBank: {
+      const auto* bank = static_cast<const VoiceBankData*>(c.pointer);
+      voices_.UseBank(*bank);
+      // Only the UI thread frees; the ring has room for every bank it lets be in flight.
+      if (live_bank_) old_banks_.Push(live_bank_);
+      live_bank_ = bank;
+      break;
+    }
+    case Op::kSound:
+      voices_.PlaySound(static_cast<const SampleData*>(c.pointer));
+      break;
+  }
+}
+
+void SoundEngine::AttachOutput(int latency_frames) {
+  latency_.store(std::max(0, latency_frames), std::memory_order_relaxed);
+  attached_.store(true, std::memory_order_release);
+}
+
+void SoundEngine::DetachOutput() {
+  attached_.store(false, std::memory_order_release);
+  DrainCommands();
+  CollectOldBanks();
+}
+
+// --- Render ---
+
+void SoundEngine::RunTick() {
+  const TickResult r = sequencer_.Tick(*song_, voices_, metronome_.load(std::memory_order_relaxed));
+  if (r.click == Click::kMeasure && metro_measure_) voices_.PlaySound(metro_measure_.get());
+  if (r.click == Click::kBeat && metro_beat_) voices_.PlaySound(metro_beat_.get());
+  heard_[heard_count_ % heard_.size()] = {clock_, r.step};
+  ++heard_count_;
+  ++tick_count_;
+  position_.store(sequencer_.State().position, std::memory_order_release);
+}
+
+void SoundEngine::PublishHeard() {
+  if (heard_count_ == 0) return;
+  const auto latency = static_cast<uint64_t>(latency_.load(std::memory_order_relaxed));
+  const uint64_t now = clock_ > latency ? clock_ - latency : 0;
+  const size_t kept = std::min(heard_count_, heard_.size());
+  for (size_t i = 0; i < kept; ++i) {
+    const HeardTick& h = heard_[(heard_count_ - 1 - i) % heard_.size()];
+    if (h.sample <= now) {
+      heard_step_.store(h.step, std::memory_order_release);
+      return;
+    }
+  }
+}
+
+void SoundEngine::Render(float* out, int frames) {
+  RealtimeScope realtime;
+  DrainCommands();
+  std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(std::max(0, frames)));
+  int k = 0;
+  while (k < frames) {
+    int run = frames - k;
+    if (ticking_) {
+      const uint64_t next = start_sample_ + tick_count_ * static_cast<uint64_t>(wait_) *
+                                                static_cast<uint64_t>(rate_) / 1000;
+      if (next <= clock_) {
+        RunTick();
+        continue;
+      }
+      run = static_cast<int>(std::min<uint64_t>(next - clock_, static_cast<uint64_t>(run)));
+    }
+    voices_.Mix(out + 2 * k, run, rate_);
+    k += run;
+    clock_ += static_cast<uint64_t>(run);
+  }
+  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * kMixGain, -1.0f, 1.0f);
+  if (ticking_) PublishHeard();
+}
+
+void SoundEngine::RenderS16(int16_t* out, int frames) {
+  constexpr int kChunk = 512;
+  float mix[2 * kChunk];
+  while (frames > 0) {
+    const int n = std::min(frames, kChunk);
+    Render(mix, n);
+    // Render has clipped to [-1, 1], so the biased value is positive and truncation rounds.
+    for (int i = 0; i < 2 * n; ++i)
+      out[i] = static_cast<int16_t>(static_cast<int32_t>(mix[i] * 32767.0f + 32768.5f) - 32768);
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+}  // namespace zym

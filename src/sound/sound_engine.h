@@ -1,0 +1,158 @@
+// The sound engine: the voice bank, the live voices, the sequencer and the mixer, driven by
+// one render that an output (the sound device, the silent clock sink or an offline render)
+// calls. Thread rules:
+//   UI thread  — everything under "UI thread" below. While an output is attached these reach
+//                the audio thread as commands through a lock-free ring; otherwise they act at
+//                once, because the caller is then the only thread that renders.
+//   audio      — Render and RenderS16, one thread at a time; they never allocate, lock or
+//                wait for the UI.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/song_data.h"
+#include "sound/sequencer.h"
+#include "sound/spsc_ring.h"
+#include "sound/voice_bank.h"
+#include "sound/voice_control.h"
+#include "sound/wave_table.h"
+
+namespace zym {
+
+inline constexpr int kDefaultOutputRate = 48000;
+// Every voice is a full-scale 8-bit sound; the mix keeps room for several of them at the
+// default volume before it clips.
+inline constexpr float kMixGain = 0.35f;
+
+class SoundEngine {
+ public:
+  explicit SoundEngine(int output_rate = kDefaultOutputRate);
+  ~SoundEngine();
+  SoundEngine(const SoundEngine&) = delete;
+  SoundEngine& operator=(const SoundEngine&) = delete;
+
+  int OutputRate() const { return rate_; }
+
+  // --- UI thread: voices (only while playback is stopped) ---
+  bool LoadWaveTable();
+  const WaveTable& Waves() const { return waves_; }
+  bool MakeMelodyVoice(int track, int waveform, int pipi);
+  bool LoadDrumVoice(std::string_view name, int drum);
+  // Drum voice `drum` from a drum track's instrument number; empty when it has no name.
+  bool RebuildDrumVoice(int drum, int instrument);
+  void RebuildAllVoices(const SongData& song);
+
+  // --- UI thread: previews, piano, sounds (any time) ---
+  // Melody track: sounds for `milliseconds` and returns after them. Drum: returns at once.
+  void PreviewNote(int key, int track, int freq, int milliseconds);
+  void PianoNoteOn(int key, int track, int freq, int pair);
+  void PianoNoteOff(int key, int track, int pair);
+  void StopAllNotes();
+  // Plays a built-in sound ("METRO01", "CAT", ...) as the sound player does.
+  bool PlayResourceSound(std::string_view name);
+  void SetMetronome(bool on) { metronome_.store(on, std::memory_order_relaxed); }
+
+  // --- UI thread: the sequencer ---
+  // Only while stopped.
+  void SetPlayPosition(const SongData& song, int32_t pos);
+  // Plays `song` from the play position, one step every `wait` ms of output samples: the
+  // n-th tick falls on sample floor(n * wait * rate / 1000) after the start.
+  void StartSequencer(const SongData& song, int wait);
+  // Returns once no tick runs and none will start.
+  bool StopSequencer();
+  bool Playing() const { return playing_.load(std::memory_order_acquire); }
+  // The step the next tick plays.
+  int32_t PlayPosition() const { return position_.load(std::memory_order_acquire); }
+  // The step whose first sample is leaving the device now, or -1 before the first.
+  int32_t HeardStep() const { return heard_step_.load(std::memory_order_acquire); }
+
+  // --- audio thread ---
+  // Interleaved stereo floats, clipped to [-1, 1].
+  void Render(float* out, int frames);
+  void RenderS16(int16_t* out, int frames);
+  uint64_t SamplesRendered() const { return clock_; }
+
+  // --- the output (UI thread) ---
+  // Before the output first calls Render; `latency_frames` is how far the sample leaving the
+  // device lags behind the last one rendered.
+  void AttachOutput(int latency_frames);
+  // After the output has made its last call of Render.
+  void DetachOutput();
+
+  // Direct access for tests and offline renders on the rendering thread.
+  Voices& LiveVoices() { return voices_; }
+  Sequencer& LiveSequencer() { return sequencer_; }
+
+ private:
+  enum class Op : uint8_t {
+    kStart,
+    kStop,
+    kPreviewOn,
+    kPreviewOff,
+    kPianoOn,
+    kPianoOff,
+    kStopAll,
+    kBank,
+    kSound
+  };
+  struct Command {
+    Op op = Op::kStopAll;
+    uint8_t key = 0;
+    uint8_t track = 0;
+    uint8_t pair = 0;
+    int32_t value = 0;  // freq, wait or a stop's sequence number
+    const void* pointer = nullptr;
+  };
+  struct HeardTick {
+    uint64_t sample = 0;
+    int32_t step = 0;
+  };
+
+  void Submit(const Command& c);
+  void Apply(const Command& c);
+  void DrainCommands();
+  void PublishBank();
+  void CollectOldBanks();
+  void RunTick();
+  void PublishHeard();
+
+  const int rate_;
+  WaveTable waves_;
+  VoiceBank bank_;  // UI side
+
+  // Audio side.
+  Voices voices_;
+  Sequencer sequencer_;
+  const VoiceBankData* live_bank_ = nullptr;
+  const SongData* song_ = nullptr;
+  bool ticking_ = false;
+  int32_t wait_ = 128;
+  uint64_t clock_ = 0;
+  uint64_t start_sample_ = 0;
+  uint64_t tick_count_ = 0;
+  std::array<HeardTick, 256> heard_{};
+  size_t heard_count_ = 0;
+  std::atomic<int> latency_{0};
+
+  std::unique_ptr<SampleData> metro_measure_, metro_beat_;
+  std::vector<std::pair<std::string, std::unique_ptr<SampleData>>> sounds_;  // UI side cache
+
+  SpscRing<Command, 1024> commands_;
+  SpscRing<const VoiceBankData*, 64> old_banks_;
+  int outstanding_banks_ = 0;
+  std::atomic<bool> attached_{false};
+  std::atomic<bool> metronome_{false};
+  std::atomic<bool> playing_{false};
+  std::atomic<int32_t> position_{0};
+  std::atomic<int32_t> heard_step_{-1};
+  std::atomic<int32_t> stop_done_{0};
+  int32_t stop_sequence_ = 0;
+};
+
+}  // namespace zym
