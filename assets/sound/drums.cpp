@@ -8,6 +8,7 @@
 
 #include "synth.h"
 
+#include "core/le_bytes.h"
 namespace zym::assets {
 
 namespace {
@@ -248,24 +249,16 @@ Samples MakeDrumSamples(int n) {
   }
 }
 
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xffff);
-  PutU16(out, v >> 16);
-}
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 void PutFormat(std::vector<uint8_t>& out) {
-  PutU16(out, 1);          // PCM
-  PutU16(out, 1);          // mono
-  PutU32(out, kDrumRate);  // samples per second
-  PutU32(out, kDrumRate);  // bytes per second
-  PutU16(out, 1);          // block alignment
-  PutU16(out, 8);          // bits per sample
+  AppendLE16(out, 1);          // PCM
+  AppendLE16(out, 1);          // mono
+  AppendLE32(out, kDrumRate);  // samples per second
+  AppendLE32(out, kDrumRate);  // bytes per second
+  AppendLE16(out, 1);          // block alignment
+  AppendLE16(out, 8);          // bits per sample
 }
 
 }  // namespace
@@ -280,17 +273,17 @@ std::vector<uint8_t> MakeDrum(int n) {
   const auto count = static_cast<uint32_t>(data.size());
   std::vector<uint8_t> out;
   PutTag(out, "RIFF");
-  PutU32(out, 50 + count + (count & 1));
+  AppendLE32(out, 50 + count + (count & 1));
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
-  PutU32(out, 18);
+  AppendLE32(out, 18);
   PutFormat(out);
-  PutU16(out, 0);  // extra size
+  AppendLE16(out, 0);  // extra size
   PutTag(out, "fact");
-  PutU32(out, 4);
-  PutU32(out, count);
+  AppendLE32(out, 4);
+  AppendLE32(out, count);
   PutTag(out, "data");
-  PutU32(out, count);
+  AppendLE32(out, count);
   out.insert(out.end(), data.begin(), data.end());
   if (count & 1) out.push_back(0);
   return out;
@@ -309,13 +302,13 @@ std::vector<uint8_t> MakeClick(bool measure) {
   const auto count = static_cast<uint32_t>(data.size());
   std::vector<uint8_t> out;
   PutTag(out, "RIFF");
-  PutU32(out, 36 + count + (count & 1));
+  AppendLE32(out, 36 + count + (count & 1));
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
-  PutU32(out, 16);
+  AppendLE32(out, 16);
   PutFormat(out);
   PutTag(out, "data");
-  PutU32(out, count);
+  AppendLE32(out, count);
   out.insert(out.end(), data.begin(), data.end());
   if (count & 1) out.push_back(0);
   return out;

@@ -8,6 +8,7 @@
 
 #include "core/atomic_file.h"
 #include "core/drum_names.h"
+#include "core/le_bytes.h"
 #include "core/note_lists.h"
 
 namespace zym {
@@ -22,23 +23,6 @@ int MagicVersion(std::span<const uint8_t> bytes) {
   for (int v = 0; v < 3; ++v)
     if (std::memcmp(bytes.data(), kMagics[v], kMagicBytes) == 0) return v + 1;
   return 0;
-}
-
-uint16_t U16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
-}
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutI32(std::vector<uint8_t>& out, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(u >> s));
 }
 
 FileResult Corrupt(std::string detail) {
@@ -56,12 +40,12 @@ FileResult Validate(std::span<const uint8_t> bytes) {
   if (MagicVersion(bytes) == 0) return Corrupt("not a song file (unknown magic)");
   if (bytes.size() < kSongHeaderBytes) return Corrupt("the header ends early");
   const uint8_t* h = bytes.data();
-  if (U16(h + 6) == 0) return Corrupt("the tempo (wait) is 0");
+  if (ReadLE16(h + 6) == 0) return Corrupt("the tempo (wait) is 0");
   if (h[8] == 0 || h[9] == 0) return Corrupt("beats per measure or steps per beat is 0");
 
   size_t at = kSongHeaderBytes;
   for (int t = 0; t < kTrackCount; ++t) {
-    const size_t n = U16(h + TrackField(t, 4));
+    const size_t n = ReadLE16(h + TrackField(t, 4));
     if (n > NOTES_PER_TRACK)
       return Corrupt("track " + std::string(1, TrackName(t)) + " has more than 4096 events");
     if (n == 0) continue;
@@ -73,7 +57,7 @@ FileResult Validate(std::span<const uint8_t> bytes) {
     const uint8_t* pans = lengths + 2 * n;
     int64_t last = -1;
     for (size_t i = 0; i < n; ++i) {
-      const int32_t p = I32(pos + 4 * i);
+      const int32_t p = static_cast<int32_t>(ReadLE32(pos + 4 * i));
       const auto bad = [&](const char* what) {
         return Corrupt("track " + std::string(1, TrackName(t)) + ", event " +
                        std::to_string(i + 1) + ": " + what);
@@ -110,21 +94,21 @@ FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes) {
   const bool old_version = MagicVersion(bytes) == 1;
 
   SongInfo& info = song.info;
-  info.wait = U16(h + 6);
+  info.wait = ReadLE16(h + 6);
   info.beats_per_measure = h[8];
   info.steps_per_beat = h[9];
-  info.loop_start = I32(h + 10);
-  info.loop_end = I32(h + 14);
+  info.loop_start = static_cast<int32_t>(ReadLE32(h + 10));
+  info.loop_end = static_cast<int32_t>(ReadLE32(h + 14));
   size_t at = kSongHeaderBytes;
   for (int t = 0; t < kTrackCount; ++t) {
     TrackInfo& track = song.Track(t);
-    track.freq = U16(h + TrackField(t, 0));
+    track.freq = ReadLE16(h + TrackField(t, 0));
     // An instrument beyond the tables (a newer program's drum, damage) becomes the first one.
     const uint8_t instrument = h[TrackField(t, 2)];
     track.instrument = InstrumentInRange(t, instrument) ? instrument : 0;
     track.pipi = (!old_version && h[TrackField(t, 3)] != 0) ? 1 : 0;
 
-    const size_t n = U16(h + TrackField(t, 4));
+    const size_t n = ReadLE16(h + TrackField(t, 4));
     NotePool& pool = song.Pool(t);
     pool.notes.fill(kFreeNote);
     track.first = n ? 0 : kNone;
@@ -133,7 +117,7 @@ FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes) {
       Note& rec = pool.notes[i];
       rec.prev = static_cast<NoteIndex>(static_cast<int>(i) - 1);
       rec.next = i + 1 < n ? static_cast<NoteIndex>(i + 1) : kNone;
-      rec.pos = I32(block + 4 * i);
+      rec.pos = static_cast<int32_t>(ReadLE32(block + 4 * i));
       rec.key = block[4 * n + i];
       rec.length = block[5 * n + i];
       rec.volume = block[6 * n + i];
@@ -181,17 +165,17 @@ std::vector<uint8_t> SerializeSong(const SongData& song) {
   for (int t = kMelodyTracks; t < kTrackCount - 1; ++t) new_drums |= song.Track(t).instrument >= 12;
   const char* magic = new_drums ? kMagics[2] : kMagics[1];
   for (size_t i = 0; i < kMagicBytes; ++i) out.push_back(static_cast<uint8_t>(magic[i]));
-  PutU16(out, info.wait);
+  AppendLE16(out, info.wait);
   out.push_back(info.beats_per_measure);
   out.push_back(info.steps_per_beat);
-  PutI32(out, info.loop_start);
-  PutI32(out, info.loop_end);
+  AppendLE32(out, static_cast<uint32_t>(info.loop_start));
+  AppendLE32(out, static_cast<uint32_t>(info.loop_end));
   for (int t = 0; t < kTrackCount; ++t) {
     const TrackInfo& track = song.Track(t);
-    PutU16(out, track.freq);
+    AppendLE16(out, track.freq);
     out.push_back(track.instrument);
     out.push_back(track.pipi);
-    PutU16(out, static_cast<uint16_t>(counts[t]));
+    AppendLE16(out, static_cast<uint16_t>(counts[t]));
   }
   if (!song.HasPools()) return out;
   for (int t = 0; t < kTrackCount; ++t) {
@@ -199,7 +183,7 @@ std::vector<uint8_t> SerializeSong(const SongData& song) {
       for (NoteIndex i = song.Track(t).first; i != kNone; i = song.At(t, i).next)
         emit(song.At(t, i));
     };
-    walk([&](const Note& n) { PutI32(out, n.pos); });
+    walk([&](const Note& n) { AppendLE32(out, static_cast<uint32_t>(n.pos)); });
     walk([&](const Note& n) { out.push_back(n.key); });
     walk([&](const Note& n) { out.push_back(n.length); });
     walk([&](const Note& n) { out.push_back(n.volume); });

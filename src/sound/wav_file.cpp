@@ -3,19 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#include "core/le_bytes.h"
 
 namespace zym {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, v & 0xffff);
-  Put16(b, v >> 16);
-}
 void PutTag(std::vector<uint8_t>& b, const char* t) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
 }
@@ -23,18 +16,18 @@ void PutTag(std::vector<uint8_t>& b, const char* t) {
 std::vector<uint8_t> Header(int rate, int channels, uint32_t data_bytes) {
   std::vector<uint8_t> h;
   PutTag(h, "RIFF");
-  Put32(h, 36 + data_bytes);
+  AppendLE32(h, 36 + data_bytes);
   PutTag(h, "WAVE");
   PutTag(h, "fmt ");
-  Put32(h, 16);
-  Put16(h, 1);
-  Put16(h, static_cast<uint32_t>(channels));
-  Put32(h, static_cast<uint32_t>(rate));
-  Put32(h, static_cast<uint32_t>(rate * channels * 2));
-  Put16(h, static_cast<uint32_t>(channels * 2));
-  Put16(h, 16);
+  AppendLE32(h, 16);
+  AppendLE16(h, 1);
+  AppendLE16(h, static_cast<uint32_t>(channels));
+  AppendLE32(h, static_cast<uint32_t>(rate));
+  AppendLE32(h, static_cast<uint32_t>(rate * channels * 2));
+  AppendLE16(h, static_cast<uint32_t>(channels * 2));
+  AppendLE16(h, 16);
   PutTag(h, "data");
-  Put32(h, data_bytes);
+  AppendLE32(h, data_bytes);
   return h;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "core/le_bytes.h"
 
 #include "sound/sound_resources.h"
 
@@ -11,23 +12,15 @@ namespace {
 
 constexpr size_t kTableBytes = static_cast<size_t>(kWaveformCount) * kWaveformLength;
 
-uint16_t U16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 WaveFormat ReadFormat(const uint8_t* p, bool has_extra) {
   WaveFormat f;
-  f.format_tag = U16(p);
-  f.channels = U16(p + 2);
-  f.samples_per_second = U32(p + 4);
-  f.average_bytes_per_second = U32(p + 8);
-  f.block_align = U16(p + 12);
-  f.bits_per_sample = U16(p + 14);
-  f.extra_size = has_extra ? U16(p + 16) : 0;
+  f.format_tag = ReadLE16(p);
+  f.channels = ReadLE16(p + 2);
+  f.samples_per_second = ReadLE32(p + 4);
+  f.average_bytes_per_second = ReadLE32(p + 8);
+  f.block_align = ReadLE16(p + 12);
+  f.bits_per_sample = ReadLE16(p + 14);
+  f.extra_size = has_extra ? ReadLE16(p + 16) : 0;
   return f;
 }
 
@@ -61,7 +54,7 @@ std::optional<DrumSample> ReadDrumSample(std::span<const uint8_t> resource) {
   if (resource.size() < kSamplesAt) return std::nullopt;
   DrumSample d;
   d.format = ReadFormat(resource.data() + 20, true);
-  d.byte_count = U32(resource.data() + 54);
+  d.byte_count = ReadLE32(resource.data() + 54);
   // A count beyond the resource would read out of bounds: such a resource is refused.
   if (d.byte_count > resource.size() - kSamplesAt) return std::nullopt;
   d.bytes = resource.subspan(kSamplesAt, d.byte_count);
@@ -82,7 +75,7 @@ std::optional<DrumSample> ParseRiffSound(std::span<const uint8_t> file) {
   size_t at = 12;
   while (file.size() - at >= 8) {
     const uint8_t* chunk = file.data() + at;
-    const uint32_t size = U32(chunk + 4);
+    const uint32_t size = ReadLE32(chunk + 4);
     const size_t room = file.size() - at - 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16 || size > room) return std::nullopt;

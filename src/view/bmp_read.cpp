@@ -1,6 +1,7 @@
 #include <bit>
 #include <fstream>
 
+#include "core/le_bytes.h"
 #include "view/bmp.h"
 
 namespace zym {
@@ -12,11 +13,10 @@ constexpr uint32_t kBitFields = 3;
 constexpr uint32_t kAlphaBitFields = 6;
 
 uint32_t U16(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint32_t>(b[at] | (b[at + 1] << 8));
+  return ReadLE16(b.subspan(at, 2).data());
 }
 uint32_t U32(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
-         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+  return ReadLE32(b.subspan(at, 4).data());
 }
 
 BmpResult Fail(const char* why) {

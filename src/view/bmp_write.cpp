@@ -2,20 +2,10 @@
 
 #include "view/bmp.h"
 
+#include "core/le_bytes.h"
 namespace zym {
 
-namespace {
-
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<uint8_t> EncodeBmp(const Surface& picture) {
   std::vector<uint8_t> b;
@@ -27,20 +17,20 @@ std::vector<uint8_t> EncodeBmp(const Surface& picture) {
   b.reserve(54 + data_size);
   b.push_back('B');
   b.push_back('M');
-  Put32(b, 54 + data_size);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, w);
-  Put32(b, h);
-  Put16(b, 1);
-  Put16(b, 24);
-  Put32(b, 0);
-  Put32(b, data_size);
-  Put32(b, 2835);  // 72 dpi
-  Put32(b, 2835);
-  Put32(b, 0);
-  Put32(b, 0);
+  AppendLE32(b, 54 + data_size);
+  AppendLE32(b, 0);
+  AppendLE32(b, 54);
+  AppendLE32(b, 40);
+  AppendLE32(b, w);
+  AppendLE32(b, h);
+  AppendLE16(b, 1);
+  AppendLE16(b, 24);
+  AppendLE32(b, 0);
+  AppendLE32(b, data_size);
+  AppendLE32(b, 2835);  // 72 dpi
+  AppendLE32(b, 2835);
+  AppendLE32(b, 0);
+  AppendLE32(b, 0);
   for (int32_t y = picture.height - 1; y >= 0; --y) {
     const uint32_t* row = picture.Row(y);
     for (uint32_t x = 0; x < w; ++x) {
