@@ -24,6 +24,8 @@ struct ValueCase {
   uint8_t mode;
   int after;
 };
+// Keeps the test list readable: the case's name instead of its bytes.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class RangeValueChange : public ::testing::TestWithParam<ValueCase> {};
 
