@@ -165,10 +165,10 @@ TEST_F(MenuFixture, HighlightNamesTheItemAndClearsOnPopupsAndClose) {
   std::vector<int> seen;
   menu->SetHighlightSink([&](int c) { seen.push_back(c); });
   QMenu* operations = menu->TopMenus()[5];
-  emit operations->hovered(Item(40049));
+  Q_EMIT operations->hovered(Item(40049));
   for (QAction* a : operations->actions())
-    if (a->menu()) emit operations->hovered(a);
-  emit operations->aboutToHide();
+    if (a->menu()) Q_EMIT operations->hovered(a);
+  Q_EMIT operations->aboutToHide();
   EXPECT_EQ(seen, (std::vector<int>{40049, 0, 0}));
 }
 

@@ -1,0 +1,32 @@
+// The file dialogs as the editor asks for them, behind an interface so that the flows can
+// be tested with a scripted chooser. UI thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/song_types.h"
+#include "midi/midi_options.h"
+
+namespace zym::app {
+
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  // An existing song file (the "*.zym" list first), or nothing when cancelled.
+  virtual std::optional<std::string> ChooseSongToOpen(int title) = 0;
+  // A name to save under, offering `current`; the chooser confirms replacing a file and adds
+  // ".zym" to a name without an extension.
+  virtual std::optional<std::string> ChooseSongToSave(int title, const std::string& current) = 0;
+  // The MIDI file's name, offering `initial`, and then its options; nothing when either step
+  // is cancelled (the options are then left as they were).
+  virtual std::optional<std::string> ChooseMidiTarget(int title, const std::string& initial,
+                                                      MidiExportOptions& options,
+                                                      const SongInfo& info) = 0;
+};
+
+// The name the export offers: the first ".zym" (letter case as written) and what follows it
+// become ".mid"; a name without ".zym" is offered as it is.
+std::string MidiNameFor(const std::string& song_path);
+
+}  // namespace zym::app

@@ -1,0 +1,121 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace zym::app {
+
+MainWindow::MainWindow(const Surface& back, ui::ScoreInput& input, MainWindowHost& host)
+    : host_(host) {
+  setObjectName("ZymbalaMain");
+  setWindowTitle("Zymbala 3");
+  // The smallest size the user can drag the window to.
+  setMinimumSize(420, 480);
+  auto* central = new QWidget(this);
+  auto* grid = new QGridLayout(central);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  score_ = new ui::ScoreWidget(back, input, central);
+  hbar_ = MakeBar(ScrollBarKind::kHorizontal);
+  vbar_ = MakeBar(ScrollBarKind::kVertical);
+  grid->addWidget(score_, 0, 0);
+  grid->addWidget(vbar_, 0, 1);
+  grid->addWidget(hbar_, 1, 0);
+  setCentralWidget(central);
+  info_ = new QLabel(this);
+  info_->setObjectName("InfoLine");
+  statusBar()->addWidget(info_, 1);
+  setAcceptDrops(true);
+  score_->setFocus();
+}
+
+QScrollBar* MainWindow::MakeBar(ScrollBarKind kind) {
+  const bool horizontal = kind == ScrollBarKind::kHorizontal;
+  auto* bar = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical, this);
+  bar->setObjectName(horizontal ? "hscroll" : "vscroll");
+  bar->setFocusPolicy(Qt::NoFocus);
+  bar->setSingleStep(1);
+  connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, kind](int action) {
+    int view_action = -1;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd:
+        view_action = kLineForward;
+        break;
+      case QAbstractSlider::SliderSingleStepSub:
+        view_action = kLineBack;
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        view_action = kPageForward;
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        view_action = kPageBack;
+        break;
+      case QAbstractSlider::SliderMove:
+        view_action = kThumbTrack;
+        break;
+      default:
+        break;
+    }
+    if (view_action >= 0) host_.Scrolled(kind, view_action, bar->sliderPosition());
+    // The view decides where the thumb goes; the slider's own step is replaced by it.
+    bar->setSliderPosition(kind == ScrollBarKind::kHorizontal ? hpos_ : vpos_);
+  });
+  return bar;
+}
+
+QScrollBar* MainWindow::Bar(ScrollBarKind kind) const {
+  return kind == ScrollBarKind::kHorizontal ? hbar_ : vbar_;
+}
+
+void MainWindow::SetScrollRange(ScrollBarKind kind, int32_t max, int32_t page) {
+  QScrollBar* bar = Bar(kind);
+  const QSignalBlocker block(bar);
+  // A range of 0..max with a page of `page` leaves the thumb 0..max - page + 1.
+  bar->setRange(0, std::max(0, max - page + 1));
+  bar->setPageStep(std::max(1, page));
+}
+
+void MainWindow::SetScrollPosition(ScrollBarKind kind, int32_t pos) {
+  (kind == ScrollBarKind::kHorizontal ? hpos_ : vpos_) = pos;
+  QScrollBar* bar = Bar(kind);
+  const QSignalBlocker block(bar);
+  bar->setValue(pos);
+}
+
+void MainWindow::SetInfoLine(const QString& text) {
+  info_->setText(text);
+}
+
+QString MainWindow::InfoLine() const {
+  return info_->text();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closing_ || host_.CloseRequested()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  host_.FilesDropped(paths);
+}
+
+}  // namespace zym::app

@@ -1,0 +1,29 @@
+// FileChooser with QFileDialog; the MIDI options come as the step right after the file name.
+// UI thread.
+#pragma once
+
+#include <QStringList>
+
+#include "app/file_chooser.h"
+
+class QWidget;
+
+namespace zym::app {
+
+class QtFileChooser : public FileChooser {
+ public:
+  explicit QtFileChooser(QWidget* owner) : owner_(owner) {}
+  std::optional<std::string> ChooseSongToOpen(int title) override;
+  std::optional<std::string> ChooseSongToSave(int title, const std::string& current) override;
+  std::optional<std::string> ChooseMidiTarget(int title, const std::string& initial,
+                                              MidiExportOptions& options,
+                                              const SongInfo& info) override;
+
+ private:
+  QWidget* owner_;
+};
+
+// The dialog's name filters from a "!"-separated list message: "Zymbala Data [*.zym] (*.zym)".
+QStringList FileFilters(int message);
+
+}  // namespace zym::app

@@ -1,0 +1,157 @@
+#include "ui/player_bar.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "ui/surface_image.h"
+#include "view/picture_loader.h"
+
+namespace zym::ui {
+
+namespace {
+
+// The bar's layout in dialog units, as the controls were designed, and the pixel scale.
+constexpr double kUnitX = 1.75;
+constexpr double kUnitY = 1.75;
+int X(double units) {
+  return static_cast<int>(units * kUnitX + 0.5);
+}
+int Y(double units) {
+  return static_cast<int>(units * kUnitY + 0.5);
+}
+
+struct ButtonPicture {
+  int id;
+  const char* name;
+  int width;
+  int height;
+};
+constexpr ButtonPicture kPictures[] = {
+    {kPlayerStart, "B_HEAD", 24, 24},
+    {kPlayerMeasureBack, "B_LEFT", 24, 24},
+    {kPlayerStepBack, "B_LEFTSTEP", 24, 24},
+    {kPlayerStepForward, "B_RIGHTSTEP", 24, 24},
+    {kPlayerMeasureForward, "B_RIGHT", 24, 24},
+    {kPlayerPlay, "B_PLAY", 40, 24},
+    {kPlayerStop, "B_STOP", 40, 24},
+};
+
+QFont PositionFont() {
+  QFont font("Arial Black");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(18);
+  // Where Arial Black is missing, a bold sans stands in for its heavy figures.
+  if (!QFontInfo(font).exactMatch()) font.setBold(true);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+}  // namespace
+
+PlayerBar::PlayerBar(QWidget* owner, CommandSink sink) : QWidget(owner), sink_(std::move(sink)) {
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  setObjectName("PLAYER");
+  setWindowTitle("PLAYER");
+  setFixedSize(X(201), Y(20));
+  setAutoFillBackground(true);
+
+  AddButton(kPlayerStart, "Start", 8, 15);
+  AddButton(kPlayerMeasureBack, "", 29, 15);
+  AddButton(kPlayerStepBack, "", 44, 15);
+  AddButton(kPlayerStepForward, "", 59, 15);
+  AddButton(kPlayerMeasureForward, "", 74, 15);
+  AddButton(kPlayerPlay, "Play", 90, 23);
+  AddButton(kPlayerStop, "Stop", 114, 23);
+
+  auto* label = new QLabel("Meas", this);
+  QFont small = label->font();
+  small.setPixelSize(10);  // the label is drawn in the bar's small dialog font
+  label->setFont(small);
+  label->setGeometry(X(141), Y(5), X(17), Y(12));
+
+  const QFont font = PositionFont();
+  measure_ = AddField(kPlayerMeasureField, 158, 22);
+  step_ = AddField(kPlayerStepField, 180, 20);
+  measure_->setFont(font);
+  step_->setFont(font);
+  ShowPosition(0, 0);
+  LoadButtonPictures({});
+}
+
+QPushButton* PlayerBar::AddButton(int id, const char* text, int x, int w) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(QString::number(id));
+  button->setGeometry(X(x), Y(2), X(w), Y(16));
+  // The keyboard stays with the main window, where the keys work.
+  button->setFocusPolicy(Qt::NoFocus);
+  connect(button, &QPushButton::clicked, this, [this, id] {
+    if (sink_) sink_(id);
+  });
+  return button;
+}
+
+QLineEdit* PlayerBar::AddField(int id, int x, int w) {
+  auto* field = new QLineEdit(this);
+  field->setObjectName(QString::number(id));
+  field->setGeometry(X(x), Y(3) - 4, X(w), Y(15) + 4);
+  field->setReadOnly(true);
+  field->setAlignment(Qt::AlignCenter);
+  field->setFocusPolicy(Qt::NoFocus);
+  field->setTextMargins(0, 0, 0, 0);
+  return field;
+}
+
+void PlayerBar::LoadButtonPictures(const std::string& theme_path) {
+  for (const ButtonPicture& p : kPictures) {
+    QPushButton* button = Button(p.id);
+    if (!button) continue;
+    const LoadedPicture loaded = LoadButtonBitmap(theme_path, p.name, p.width, p.height);
+    if (loaded.picture.Empty()) continue;  // the text label stays
+    button->setText({});
+    button->setIcon(QIcon(SurfacePixmap(loaded.picture)));
+    button->setIconSize(QSize(p.width, p.height));
+  }
+}
+
+void PlayerBar::ShowPosition(int32_t measure, int32_t step) {
+  measure_->setText(QString::number(measure));
+  step_->setText(QString::number(step));
+}
+
+QString PlayerBar::MeasureText() const {
+  return measure_->text();
+}
+QString PlayerBar::StepText() const {
+  return step_->text();
+}
+
+QPushButton* PlayerBar::Button(int id) const {
+  return findChild<QPushButton*>(QString::number(id));
+}
+
+void PlayerBar::closeEvent(QCloseEvent* event) {
+  event->ignore();
+}
+
+// The bar has no caption: it is dragged by its body. The move is done here rather than by
+// the window manager, so it also works where there is none.
+void PlayerBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void PlayerBar::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+  move(event->globalPosition().toPoint() - drag_offset_);
+}
+
+void PlayerBar::mouseReleaseEvent(QMouseEvent* /*event*/) {
+  dragging_ = false;
+}
+
+}  // namespace zym::ui

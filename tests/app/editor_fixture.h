@@ -1,0 +1,84 @@
+// An editor started offscreen with a settings file of its own, the recording message fake
+// and a scripted file chooser.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/editor.h"
+#include "app/ini_file.h"
+#include "app/recording_messages.h"
+#include "support/song_fixtures.h"
+
+namespace zym::app::test {
+
+using zym::test::DemoSongPath;
+using zym::test::TempDir;
+
+// Answers each dialog with the next scripted name; nothing scripted means Cancel.
+class ScriptedFiles : public FileChooser {
+ public:
+  std::deque<std::optional<std::string>> answers;
+  std::vector<std::string> offered;  // what each save or export dialog offered
+
+  std::optional<std::string> Next() {
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::optional<std::string> ChooseSongToOpen(int) override { return Next(); }
+  std::optional<std::string> ChooseSongToSave(int, const std::string& current) override {
+    offered.push_back(current);
+    return Next();
+  }
+  std::optional<std::string> ChooseMidiTarget(int, const std::string& initial, MidiExportOptions&,
+                                              const SongInfo&) override {
+    offered.push_back(initial);
+    return Next();
+  }
+};
+
+inline std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = zym::test::ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+class EditorTest : public ::testing::Test {
+ protected:
+  std::string SettingsFile() const { return dir.File("zymbala.ini"); }
+  void WriteSettings(const std::string& text) { std::ofstream(SettingsFile()) << text; }
+
+  void Start(const std::string& command_line = {}) {
+    EditorOptions options;
+    options.settings_path = SettingsFile();
+    options.sound = SoundOutput::kNone;
+    options.messages = &messages;
+    options.files = &files;
+    options.year = 2026;
+    editor = std::make_unique<Editor>(options);
+    editor->Start(command_line, false);
+  }
+
+  std::string Title() const { return editor->Window().windowTitle().toStdString(); }
+  bool Enabled(int command) const { return editor->Menu().ItemAction(command)->isEnabled(); }
+  bool Checked(int command) const { return editor->Menu().ItemAction(command)->isChecked(); }
+  // A change through the Operations menu: transpose the current track up.
+  void Edit() { editor->Dispatch(40053); }
+  int EventCount(int track) const {
+    return static_cast<int>(zym::test::Events(editor->Song(), track).size());
+  }
+
+  TempDir dir;
+  RecordingMessages messages;
+  ScriptedFiles files;
+  std::unique_ptr<Editor> editor;
+};
+
+}  // namespace zym::app::test

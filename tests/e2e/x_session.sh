@@ -1,0 +1,94 @@
+# Shared by the end-to-end scripts: a private Xvfb display and the editor started on it.
+# Sourced, not run. Exit code 77 tells CTest the test was skipped.
+
+need() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zym-e2e.XXXXXX")
+xvfb_pid=""
+editor_pid=""
+
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "${KEEP_E2E:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+start_display() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      xdotool getmouselocation >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  fail "no Xvfb display could be started"
+}
+
+# start_editor SONG: runs the editor with a settings file of its own; sets $wid.
+start_editor() {
+  export ZYMBALA_SETTINGS="$work/zymbala.ini"
+  # Under AddressSanitizer the desktop's own libraries (D-Bus) keep a few blocks at exit;
+  # leaks of our code are the unit tests' to find.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+  export XDG_RUNTIME_DIR="$work/run"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  "$ZYMBALA" "$1" >"$work/editor.log" 2>&1 &
+  editor_pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name " - Zymbala 3\$" 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start: $(cat "$work/editor.log")"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no editor window appeared"
+  sleep 0.5
+}
+
+title() {
+  xdotool getwindowname "$wid"
+}
+
+keys() {
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool key --delay 50 "$@"
+  sleep 0.4
+}
+
+shot() {
+  import -window "$wid" "$work/$1.png"
+}
+
+# The number of pixels that differ between two screenshots.
+differing() {
+  compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# wait_exit SECONDS: waits for the editor to end by itself.
+wait_exit() {
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$editor_pid" 2>/dev/null || { editor_pid=""; return 0; }
+    sleep 0.1
+  done
+  fail "the editor did not end"
+}
