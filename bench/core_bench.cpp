@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_songs.h"
 #include "core/edit_history.h"
 #include "core/note_lists.h"
 #include "core/song_file.h"
@@ -17,27 +18,11 @@ namespace {
 using namespace zym;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kSnapshotBytes = sizeof(SongInfo) + sizeof(std::array<NotePool, kTrackCount>);
-
 std::unique_ptr<SongData> FullSong() {
-  auto song = std::make_unique<SongData>();
-  ResetSong(*song);
-  for (int t = 0; t < kTrackCount; ++t) {
-    for (int i = 0; i < NOTES_PER_TRACK; ++i) {
-      Note& n = song->At(t, static_cast<NoteIndex>(i));
-      n = Note{static_cast<NoteIndex>(i - 1),
-               static_cast<NoteIndex>(i + 1),
-               2 * i,
-               2,
-               static_cast<uint8_t>(i % 96),
-               200,
-               6};
-    }
-    song->At(t, NOTES_PER_TRACK - 1).next = kNone;
-    song->Track(t).first = 0;
-  }
-  return song;
+  return bench::FullSong(2, 2, [](int, int i) { return i % 96; });
 }
+
+constexpr size_t kSnapshotBytes = sizeof(SongInfo) + sizeof(std::array<NotePool, kTrackCount>);
 
 // Nanoseconds of one memcpy of a snapshot's bytes, measured the same way as the operations.
 double MemcpyNanoseconds() {

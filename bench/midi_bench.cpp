@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench_songs.h"
 #include "core/edit_history.h"
 #include "core/note_lists.h"
 #include "core/song_file.h"
@@ -12,36 +13,17 @@
 namespace zym {
 namespace {
 
-std::unique_ptr<SongData> EmptySong() {
-  auto song = std::make_unique<SongData>();
-  ClearHistory(*song);
-  ResetSong(*song);
-  return song;
-}
+using bench::NewBenchSong;
 
 std::unique_ptr<SongData> FullSong() {
-  auto song = EmptySong();
+  auto song = bench::FullSong(1, 1, [](int, int i) { return 24 + i % 48; });
   song->info.loop_start = 0;
   song->info.loop_end = NOTES_PER_TRACK;
-  for (int t = 0; t < kTrackCount; ++t) {
-    NoteIndex last = kNone;
-    for (int i = 0; i < NOTES_PER_TRACK; ++i) {
-      const NoteIndex r = FindFreeRecord(song->Pool(t));
-      Note& n = song->At(t, r);
-      n.pos = i;
-      n.key = static_cast<uint8_t>(24 + i % 48);
-      n.length = 1;
-      n.volume = static_cast<uint8_t>(100 + i % 100);
-      n.pan = static_cast<uint8_t>(i % 13);
-      LinkAfter(*song, t, r, last);
-      last = r;
-    }
-  }
   return song;
 }
 
 void BM_ExportDemo(benchmark::State& state) {
-  auto song = EmptySong();
+  auto song = NewBenchSong();
   if (!LoadSong(*song, std::string(ZYM_SOURCE_DIR) + "/examples/demo.zym")) {
     state.SkipWithError("no demo song");
     return;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "bench_songs.h"
 #include "core/note_lists.h"
 #include "core/range_ops.h"
 #include "core/song_data.h"
@@ -11,32 +12,10 @@
 namespace zym {
 namespace {
 
-std::unique_ptr<SongData> EmptySong() {
-  auto song = std::make_unique<SongData>();
-  ResetSong(*song);
-  return song;
-}
-
-// Appends `count` notes every `spacing` steps, each `length` long, in pool order.
-void FillTrack(SongData& song, int track, int count, int spacing, int length) {
-  NoteIndex last = LastEvent(song, track);
-  for (int i = 0; i < count; ++i) {
-    const NoteIndex r = FindFreeRecord(song.Pool(track));
-    Note& n = song.At(track, r);
-    n.pos = i * spacing;
-    n.length = static_cast<uint8_t>(length);
-    n.key = static_cast<uint8_t>(40 + i % 12);
-    n.volume = 200;
-    n.pan = 6;
-    LinkAfter(song, track, r, last);
-    last = r;
-  }
-}
-
 // A full 4096-event track copied onto itself.
 void BM_CopyRangeFullTrackOntoItself(benchmark::State& state) {
-  auto song = EmptySong();
-  FillTrack(*song, 0, NOTES_PER_TRACK, 2, 2);
+  auto song = bench::NewBenchSong();
+  bench::FillTrack(*song, 0, NOTES_PER_TRACK, 2, 2, [](int i) { return 40 + i % 12; });
   const CopyArgs args{0, 0, NOTES_PER_TRACK * 2 - 1, 0, 0, 1};
   for (auto _ : state) {
     benchmark::DoNotOptimize(CopyRange(*song, args));
@@ -48,8 +27,9 @@ BENCHMARK(BM_CopyRangeFullTrackOntoItself)->Unit(benchmark::kMillisecond);
 // each note gets three volume events and its curve (3072 events added per track, which fills
 // the pool).
 void BM_AddVolumeEventsFullSong(benchmark::State& state) {
-  auto song = EmptySong();
-  for (int t = 0; t < kTrackCount; ++t) FillTrack(*song, t, NOTES_PER_TRACK / 4, 4, 4);
+  auto song = bench::NewBenchSong();
+  for (int t = 0; t < kTrackCount; ++t)
+    bench::FillTrack(*song, t, NOTES_PER_TRACK / 4, 4, 4, [](int i) { return 40 + i % 12; });
   auto fresh = std::make_unique<std::array<NotePool, kTrackCount>>(*song->pools);
   const auto heads = song->info.tracks;
   for (auto _ : state) {

@@ -1,6 +1,8 @@
 // DrawScore at 1920 x 1080 with every track full, against filling the same surface once.
 #include <benchmark/benchmark.h>
 
+#include "bench_songs.h"
+
 #include <memory>
 
 #include "core/edit_history.h"
@@ -14,23 +16,7 @@ constexpr int32_t kWidth = 1920, kHeight = 1080;
 
 // Every track holds 4096 events, one a step, keys wandering over the visible rows.
 std::unique_ptr<SongData> FullSong() {
-  auto song = std::make_unique<SongData>();
-  ClearHistory(*song);
-  ResetSong(*song);
-  for (int t = 0; t < kTrackCount; ++t) {
-    NoteIndex last = kNone;
-    for (int i = 0; i < NOTES_PER_TRACK; ++i) {
-      const NoteIndex r = FindFreeRecord(song->Pool(t));
-      Note& n = song->At(t, r);
-      n.pos = i;
-      n.key = static_cast<uint8_t>(30 + (i * 7 + t * 5) % 40);
-      n.length = 1;
-      n.volume = static_cast<uint8_t>((i * 13) % 255);
-      n.pan = static_cast<uint8_t>(i % 13);
-      LinkAfter(*song, t, r, last);
-      last = r;
-    }
-  }
+  auto song = bench::FullSong(1, 1, [](int t, int i) { return 30 + (i * 7 + t * 5) % 40; });
   song->current_track = 2;
   return song;
 }
