@@ -25,7 +25,9 @@ struct ValueCase {
   int after;
 };
 // Keeps the test list readable: the case's name instead of its bytes.
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RangeValueChange : public ::testing::TestWithParam<ValueCase> {};
 

@@ -27,7 +27,9 @@ struct CurveCase {
   std::vector<int> before;  // volumes of events at steps 0, 1, 2 ...
   std::vector<int> after;
 };
-void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class VolumeCurve : public ::testing::TestWithParam<CurveCase> {};
 
