@@ -29,15 +29,15 @@ int TakeSnapshot(SongData& song) {
   ++h.current;
   h.top = h.current;
   if (h.current - 31 > h.oldest) h.oldest = h.current - 31;
+  // The redo branch is gone in every case, also when undo only now becomes available again:
+  // a redo left armed would restore an older state over this change.
+  const bool dropped_redo = h.can_redo == 1;
+  h.can_redo = 0;
   if (h.can_undo == 0) {
     h.can_undo = 1;
     return 1;
   }
-  if (h.can_redo == 1) {
-    h.can_redo = 0;
-    return 2;
-  }
-  return 0;
+  return dropped_redo ? 2 : 0;
 }
 
 int Undo(SongData& song) {

@@ -242,7 +242,13 @@ int PutNote(SongData& song, int32_t pos, int key) {
     else
       event.length = song.edit.drawn_length;
     const NoteIndex next = NextNote(song, t, e);
-    if (next != kNone && EndOf(event) > song.At(t, next).pos) Unlink(song, t, next);
+    if (next != kNone && EndOf(event) > song.At(t, next).pos) {
+      Unlink(song, t, next);
+      // Only that one note goes; a longer drawn length ends at the note after it.
+      const NoteIndex after = NextNote(song, t, e);
+      if (after != kNone && EndOf(event) > song.At(t, after).pos)
+        event.length = static_cast<uint8_t>(song.At(t, after).pos - event.pos);
+    }
     return 1;
   }
   if (event.pos == pos) {
@@ -291,6 +297,9 @@ int SetNoteLength(SongData& song, int32_t pos, int length) {
   const NoteIndex e = EventAt(song, t, pos);
   if (e == kNone || length >= 255) return 1;
   Note& n = song.At(t, e);
+  // A volume or pan event spans one step; a longer one would later become an overlapping
+  // note (PutNote) or make Clear Volume Events remove the notes under it.
+  if (n.key == NO_CHANGE) return 1;
   if (n.length == length) return 0;
   n.length = static_cast<uint8_t>(length);
   return 1;

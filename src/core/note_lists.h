@@ -53,6 +53,7 @@ int PutNote(SongData& song, int32_t pos, int key);
 int RemoveOrShortenNote(SongData& song, int32_t pos, int key);
 int DeleteEventAt(SongData& song, int32_t pos);
 int TryDeleteEventAt(SongData& song, int32_t pos);
+// A volume or pan event at pos keeps its length of 1 (result 1, as for no event).
 int SetNoteLength(SongData& song, int32_t pos, int length);
 int SetPanAt(SongData& song, int32_t pos, int pan);
 int PutPanEvent(SongData& song, int32_t pos, int pan);

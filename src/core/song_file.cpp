@@ -119,7 +119,8 @@ FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes) {
       rec.next = i + 1 < n ? static_cast<NoteIndex>(i + 1) : kNone;
       rec.pos = static_cast<int32_t>(ReadLE32(block + 4 * i));
       rec.key = block[4 * n + i];
-      rec.length = block[5 * n + i];
+      // A volume or pan event spans one step, whatever a damaged file says.
+      rec.length = rec.key == NO_CHANGE ? 1 : block[5 * n + i];
       rec.volume = block[6 * n + i];
       rec.pan = block[7 * n + i];
     }

@@ -6,6 +6,8 @@
 namespace zym {
 namespace {
 
+using test::Events;
+
 class History : public ::testing::Test {
  protected:
   void SetUp() override { song = test::NewSong(&rec); }
@@ -76,6 +78,18 @@ TEST_F(History, NewChangeDropsTheRedoBranch) {
   EXPECT_EQ(Redo(*song), 1);
   EXPECT_EQ(test::Events(*song, 0).size(), 3u);
   EXPECT_EQ(Change(11), 0);
+}
+
+TEST_F(History, ChangeAfterUndoingEverythingLeavesNothingToRedo) {
+  Change(0);
+  Undo(*song);  // back at the start: nothing to undo, one step to redo
+  EXPECT_EQ(Change(5), 1);
+  EXPECT_EQ(song->history.can_redo, 0);
+  // The dropped branch is gone: Redo (its accelerator works while the item is grayed) must
+  // not bring back an older state over the new change.
+  EXPECT_EQ(Redo(*song), 1);
+  EXPECT_EQ(Events(*song, 0).size(), 1u);
+  EXPECT_EQ(std::get<0>(Events(*song, 0)[0]), 5);
 }
 
 TEST_F(History, CancelSnapshotRestoresTheHistory) {

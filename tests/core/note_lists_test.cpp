@@ -74,6 +74,31 @@ TEST_F(NoteLists, LengtheningRemovesOnlyTheNextNote) {
   EXPECT_EQ(Track0(), (std::vector<Event>{{0, 45, 6, 200, 6}, {6, 48, 2, 200, 6}}));
 }
 
+TEST_F(NoteLists, LengtheningPastTwoNotesEndsAtTheSecond) {
+  AppendEvent(*song, 0, 0, 45, 1);
+  AppendEvent(*song, 0, 3, 47, 1);
+  AppendEvent(*song, 0, 4, NO_CHANGE, 1, 90, NO_CHANGE);
+  AppendEvent(*song, 0, 6, 48, 2);
+  song->edit.drawn_length = 10;
+  EXPECT_EQ(PutNote(*song, 0, 45), 1);
+  EXPECT_EQ(Track0(),
+            (std::vector<Event>{
+                {0, 45, 6, 200, 6}, {4, NO_CHANGE, 1, 90, NO_CHANGE}, {6, 48, 2, 200, 6}}));
+}
+
+TEST_F(NoteLists, VolumeEventsKeepTheirOneStep) {
+  // A drag that starts on a volume event inside a note (the head rule) must not stretch it:
+  // turned into a note later, it would reach over the notes after it.
+  AppendEvent(*song, 0, 0, 40, 2);
+  AppendEvent(*song, 0, 1, NO_CHANGE, 1, 120, NO_CHANGE);
+  AppendEvent(*song, 0, 4, 41, 1);
+  EXPECT_EQ(SetNoteLength(*song, 1, 8), 1);
+  EXPECT_EQ(std::get<2>(Track0()[1]), 1);
+  EXPECT_EQ(PutNote(*song, 1, 50), 1);
+  EXPECT_EQ(Track0(), (std::vector<Event>{
+                          {0, 40, 1, 200, 6}, {1, 50, 1, 120, NO_CHANGE}, {4, 41, 1, 200, 6}}));
+}
+
 TEST_F(NoteLists, PutNoteTurnsAVolumeEventIntoANote) {
   AppendEvent(*song, 0, 0, 40, 8);
   AppendEvent(*song, 0, 3, NO_CHANGE, 1, 120, NO_CHANGE);

@@ -289,6 +289,14 @@ TEST_F(SongFile, RepairsWhatCanBeRepaired) {
   EXPECT_EQ(CheckSongLists(*song), "");
 }
 
+TEST_F(SongFile, VolumeAndPanEventsLoadOneStepLong) {
+  FileBuilder f;
+  f.tracks[2].events = {{0, 40, 2, 200, 6}, {1, 255, 30, 90, 255}, {5, 41, 1, 200, 6}};
+  ASSERT_TRUE(Load(f.Bytes()));
+  EXPECT_EQ(Events(*song, 2),
+            (std::vector<Event>{{0, 40, 2, 200, 6}, {1, 255, 1, 90, 255}, {5, 41, 1, 200, 6}}));
+}
+
 TEST_F(SongFile, FullPoolsRoundTrip) {
   for (int t = 0; t < 16; ++t)
     for (int i = 0; i < NOTES_PER_TRACK; ++i)
