@@ -50,6 +50,14 @@ int RunRender(std::span<const std::string> args) {
   auto song = std::make_unique<SongData>();
   if (!LoadSongOrReport(*song, song_path)) return kBadInput;
 
+  // A damaged header can ask for years of sound; say so before writing any of it.
+  constexpr uint64_t kWavFrames = (0xffffffffull - 36) / 4;
+  if (RenderedFrames(song->info, options) > kWavFrames) {
+    std::cerr << "zymbala-cli: " << song_path
+              << ": the render would be longer than a WAV file can hold\n";
+    return kBadInput;
+  }
+
   WavWriter wav;
   std::string error;
   if (!wav.Open(out_path, options.rate, 2, error)) {

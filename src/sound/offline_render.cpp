@@ -1,6 +1,7 @@
 #include "sound/offline_render.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,15 @@ uint64_t RenderedSteps(const SongInfo& info, int loops) {
   return first + static_cast<uint64_t>(std::max(0, loops - 1)) * section;
 }
 
+uint64_t RenderedFrames(const SongInfo& info, const RenderOptions& options) {
+  const uint64_t steps = RenderedSteps(info, options.loops);
+  const auto per_step = static_cast<uint64_t>(std::max<int>(1, info.wait)) *
+                        static_cast<uint64_t>(std::max(0, options.rate));
+  if (per_step != 0 && steps > std::numeric_limits<uint64_t>::max() / per_step)
+    return std::numeric_limits<uint64_t>::max();
+  return steps * per_step / 1000;
+}
+
 uint64_t RenderSong(const SongData& song, const RenderOptions& options,
                     const std::function<void(std::span<const int16_t>)>& sink,
                     const std::function<void(double)>& progress) {
@@ -26,8 +36,9 @@ uint64_t RenderSong(const SongData& song, const RenderOptions& options,
   engine->StartSequencer(song, wait);
 
   const int rate = engine->OutputRate();
-  const uint64_t steps = RenderedSteps(song.info, options.loops);
-  const uint64_t end = steps * static_cast<uint64_t>(wait) * static_cast<uint64_t>(rate) / 1000;
+  RenderOptions at_rate = options;
+  at_rate.rate = rate;
+  const uint64_t end = RenderedFrames(song.info, at_rate);
   constexpr int kBlock = 4096;
   std::vector<int16_t> block(2 * kBlock);
   uint64_t done = 0;

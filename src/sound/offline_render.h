@@ -20,6 +20,9 @@ struct RenderOptions {
 
 // Ticks (steps) the render plays.
 uint64_t RenderedSteps(const SongInfo& info, int loops);
+// Frames of those steps, before the tail; the largest uint64_t when a damaged header would
+// make more than that.
+uint64_t RenderedFrames(const SongInfo& info, const RenderOptions& options);
 
 // `sink` receives interleaved stereo blocks; `progress`, if set, fractions 0 .. 1. Returns the
 // number of frames written.

@@ -22,8 +22,9 @@ class PlaybackFollower {
   void Reset();
   // Shows `heard` (the step leaving the device, -1 for none yet) through the listener:
   // ShowPlayerPosition(measure, step in measure) when either changed, and ScrollViewTo for
-  // the view — at every step with smooth scrolling, else at the first step of each measure
-  // (not when the loop ends one step into it); never twice within 8 ms of `now_ms`.
+  // the view at each new step heard — to that step with smooth scrolling, else only when a
+  // measure start was played since the last call (not one the loop end follows at once),
+  // to that measure start; never within 8 ms of the last move at `now_ms`.
   void Show(int32_t heard, const SongInfo& info, ScrollMode mode, uint32_t now_ms,
             SongListener& listener);
   void Poll(const SoundEngine& engine, const SongInfo& info, ScrollMode mode, uint32_t now_ms,
@@ -32,7 +33,7 @@ class PlaybackFollower {
  private:
   int32_t shown_measure_ = -1;
   int32_t shown_step_ = -1;
-  int32_t followed_ = std::numeric_limits<int32_t>::min();
+  int32_t last_heard_ = -1;
   uint32_t last_move_ms_ = std::numeric_limits<uint32_t>::max();
 };
 

@@ -30,6 +30,9 @@ void SleepMs(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// How long the UI waits for an audio thread that takes no commands before it stops waiting.
+constexpr auto kAudioPatience = std::chrono::milliseconds(500);
+
 }  // namespace
 
 SoundEngine::SoundEngine(int output_rate)
@@ -82,13 +85,23 @@ void SoundEngine::PublishBank() {
   CollectOldBanks();
   // Every bank in flight is freed here once the audio thread has let go of it; keep their
   // number below what the return ring holds.
+  const auto give_up = std::chrono::steady_clock::now() + kAudioPatience;
   while (outstanding_banks_ >= 48 && attached_.load(std::memory_order_acquire)) {
+    // An output that stopped rendering must not hang the editor. Nothing sounds then, and
+    // the next bank published carries this change too, since it copies the whole bank.
+    if (OutputStalled() || std::chrono::steady_clock::now() > give_up) {
+      MarkStalled();
+      return;
+    }
     SleepMs(1);
     CollectOldBanks();
   }
   auto* bank = new VoiceBankData(bank_.Data());
   ++outstanding_banks_;
-  Submit({Op::kBank, 0, 0, 0, 0, bank});
+  if (!Submit({Op::kBank, 0, 0, 0, 0, bank})) {
+    delete bank;
+    --outstanding_banks_;
+  }
 }
 
 void SoundEngine::CollectOldBanks() {
@@ -153,6 +166,9 @@ void SoundEngine::SetPlayPosition(const SongData& song, int32_t pos) {
 
 void SoundEngine::StartSequencer(const SongData& song, int wait) {
   if (Playing()) return;
+  // The step heard in the last playback must not reach the display before this one's first
+  // render; the audio side writes it only while ticking, and it is stopped now.
+  heard_step_.store(-1, std::memory_order_release);
   playing_.store(true, std::memory_order_release);
   Submit({Op::kStart, 0, 0, 0, std::max(1, wait), &song});
 }
@@ -160,7 +176,7 @@ void SoundEngine::StartSequencer(const SongData& song, int wait) {
 bool SoundEngine::StopSequencer() {
   if (!Playing()) return true;
   const int32_t sequence = ++stop_sequence_;
-  Submit({Op::kStop, 0, 0, 0, sequence, nullptr});
+  const bool queued = Submit({Op::kStop, 0, 0, 0, sequence, nullptr});
   // A device that stopped calling back (unplugged) must not hang the editor: the stop is
   // queued ahead of any later render, so no tick can run once rendering resumes either.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -169,7 +185,10 @@ bool SoundEngine::StopSequencer() {
       DrainCommands();  // the output went away: what it left is ours to apply
       continue;
     }
-    if (std::chrono::steady_clock::now() > give_up) break;
+    if (!queued || OutputStalled() || std::chrono::steady_clock::now() > give_up) {
+      MarkStalled();
+      break;
+    }
     SleepMs(1);
   }
   playing_.store(false, std::memory_order_release);
@@ -178,21 +197,37 @@ bool SoundEngine::StopSequencer() {
 
 // --- Commands ---
 
-void SoundEngine::Submit(const Command& c) {
+bool SoundEngine::Submit(const Command& c) {
   if (!attached_.load(std::memory_order_acquire)) {
     Apply(c);
     CollectOldBanks();
-    return;
+    return true;
   }
   // A full ring means the audio thread is behind; give it a moment rather than lose a
-  // note-off or a stop.
+  // note-off or a stop. One that takes nothing for that long has stopped rendering (a
+  // device gone): then the command is dropped rather than the editor hung.
+  const auto give_up = std::chrono::steady_clock::now() + kAudioPatience;
   while (!commands_.Push(c)) {
     if (!attached_.load(std::memory_order_acquire)) {
       Apply(c);
-      return;
+      return true;
+    }
+    if (OutputStalled() || std::chrono::steady_clock::now() > give_up) {
+      MarkStalled();
+      return false;
     }
     SleepMs(1);
   }
+  return true;
+}
+
+bool SoundEngine::OutputStalled() const {
+  return stall_known_ && renders_.load(std::memory_order_relaxed) == stalled_at_;
+}
+
+void SoundEngine::MarkStalled() {
+  stall_known_ = true;
+  stalled_at_ = renders_.load(std::memory_order_relaxed);
 }
 
 void SoundEngine::DrainCommands() {
@@ -245,6 +280,7 @@ void SoundEngine::Apply(const Command& c) {
 
 void SoundEngine::AttachOutput(int latency_frames) {
   latency_.store(std::max(0, latency_frames), std::memory_order_relaxed);
+  stall_known_ = false;
   attached_.store(true, std::memory_order_release);
 }
 
@@ -282,6 +318,7 @@ void SoundEngine::PublishHeard() {
 
 void SoundEngine::Render(float* out, int frames) {
   RealtimeScope realtime;
+  renders_.fetch_add(1, std::memory_order_relaxed);
   DrainCommands();
   std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(std::max(0, frames)));
   int k = 0;

@@ -114,9 +114,12 @@ class SoundEngine {
     int32_t step = 0;
   };
 
-  void Submit(const Command& c);
+  // False when the command was dropped because the output has stopped taking any.
+  bool Submit(const Command& c);
   void Apply(const Command& c);
   void DrainCommands();
+  bool OutputStalled() const;
+  void MarkStalled();
   void PublishBank();
   void CollectOldBanks();
   void RunTick();
@@ -146,6 +149,11 @@ class SoundEngine {
   SpscRing<Command, 1024> commands_;
   SpscRing<const VoiceBankData*, 64> old_banks_;
   int outstanding_banks_ = 0;
+  // UI side: the output stopped rendering (a device gone) at render count `stalled_at_`; the
+  // UI then stops waiting for it until it renders again.
+  bool stall_known_ = false;
+  uint64_t stalled_at_ = 0;
+  std::atomic<uint64_t> renders_{0};
   std::atomic<bool> attached_{false};
   std::atomic<bool> metronome_{false};
   std::atomic<bool> playing_{false};

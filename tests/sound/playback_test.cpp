@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "sound/audio_output.h"
@@ -92,6 +93,30 @@ TEST(PlaybackSilentSink, HeardStepTrailsThePlayedStepByTheLatency) {
   }
   engine->StopSequencer();
   output.CloseSoundDevice();
+}
+
+TEST(PlaybackStalledOutput, EditorKeepsWorkingWhenTheDeviceStopsCallingBack) {
+  auto song = ShortSong();
+  auto engine = EngineFor(*song);
+  engine->AttachOutput(0);  // an output that never renders, as an unplugged device
+  auto editing = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 60; ++i) engine->RebuildAllVoices(*song);  // undo, load, ...
+    for (int i = 0; i < 1100; ++i) engine->PianoNoteOn(40, 0, 1000, i & 1);
+    engine->StartSequencer(*song, song->info.wait);
+    engine->StopSequencer();
+  });
+  const bool finished = editing.wait_for(15s) == std::future_status::ready;
+  if (!finished) engine->DetachOutput();  // lets the stuck thread go, so the test can end
+  editing.wait();
+  EXPECT_TRUE(finished) << "the UI thread waits for an audio thread that is gone";
+  EXPECT_FALSE(engine->Playing());
+  // What was queued applies once the output lets go; the engine then works directly again.
+  engine->DetachOutput();
+  engine->RebuildAllVoices(*song);
+  engine->StopAllNotes();
+  engine->StartSequencer(*song, song->info.wait);
+  EXPECT_GT(Rms(RenderFrames(*engine, 4800), 0, 4800, 0), 0.0);
+  engine->StopSequencer();
 }
 
 #ifdef ZYM_HAVE_SDL2

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/song_file.h"
 #include "sound/offline_render.h"
@@ -136,6 +137,19 @@ TEST(RenderSong, DemoSoundsLikeMusicWithoutClipping) {
   EXPECT_GT(std::sqrt(sum / static_cast<double>(all.size())), 32767 * 0.05) << "too quiet";
   EXPECT_EQ(RenderedSteps(song->info, 2),
             static_cast<uint64_t>(2 * song->info.loop_end - song->info.loop_start));
+}
+
+TEST(RenderSong, LengthOfADamagedHeaderSaturatesInsteadOfWrapping) {
+  SongInfo info;
+  info.wait = 7;
+  info.loop_start = 0;
+  info.loop_end = 100;
+  EXPECT_EQ(RenderedFrames(info, {.loops = 1, .rate = 44100}), 100u * 7 * 44100 / 1000);
+  info.wait = 65535;
+  info.loop_start = std::numeric_limits<int32_t>::min();
+  info.loop_end = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(RenderedFrames(info, {.loops = 1000, .rate = 192000}),
+            std::numeric_limits<uint64_t>::max());
 }
 
 }  // namespace
