@@ -104,8 +104,11 @@ void Editor::Start(const std::string& command_line, bool show) {
   PlaceMainWindow(*window_, settings_);
 
   PrepareThemesFolder();
-  // The back surface as large as the screen or the saved window, whichever is larger.
-  int32_t width = settings_.window_width, height = settings_.window_height;
+  // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
+  DropMissingThemePath(settings_);
+  renderer_.theme_path = settings_.theme_path;
+  // The back surface as large as the screen or the window, whichever is larger.
+  int32_t width = window_->width(), height = window_->height();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     width = std::max(width, static_cast<int32_t>(screen->size().width()));
     height = std::max(height, static_cast<int32_t>(screen->size().height()));
@@ -122,6 +125,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   view_.InitViewScrolling(settings_.vpos);
 
   player_ = new ui::PlayerBar(window_.get(), [this](int id) { PlayerCommand(id); });
+  if (!settings_.theme_path.empty()) player_->LoadButtonPictures(settings_.theme_path);
   PlaceToolWindow(*player_, settings_.play_window);
   engine_.SetPlayPosition(*song_, 0);
 
@@ -136,7 +140,6 @@ void Editor::Start(const std::string& command_line, bool show) {
   menu_->ShowRecent(recent_);
   // The flags through their setters, autosave first: the check marks follow.
   ApplySettings(state_, settings_);
-  renderer_.theme_path = state_.theme_path;
   renderer_.DrawScore();
 
   if (show) {
@@ -349,6 +352,12 @@ bool Editor::ScoreKey(int key, Qt::KeyboardModifiers /*modifiers*/, bool /*auto_
     default:
       return false;  // the keyboard piano is not built yet: the key does nothing
   }
+}
+
+void Editor::ScoreExtraButton(int which) {
+  if (which != 1 && which != 2) return;
+  const int step = which == 1 ? 1 : kTrackCount - 1;
+  Dispatch(kFirstTrackCommand + (song_->current_track + step) % kTrackCount);
 }
 
 void Editor::Scrolled(ScrollBarKind bar, int action, int32_t thumb) {

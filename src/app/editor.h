@@ -125,6 +125,9 @@ class Editor final : public SongListener,
   void ScoreResized(int32_t width, int32_t height) override;
   void ScoreWheel(int16_t delta, uint16_t key_state) override;
   bool ScoreKey(int key, Qt::KeyboardModifiers modifiers, bool auto_repeat) override;
+  // The first extra button makes the next track current, the second the previous one,
+  // wrapping round; as the track keys do, also during playback.
+  void ScoreExtraButton(int which) override;
 
   // MainWindowHost
   bool CloseRequested() override;

@@ -83,9 +83,11 @@ void Editor::LoadSongFile(const std::string& path) {
   ResetSong(*song_);
   const FileResult result = LoadSong(*song_, path);
   if (!result) ShowLoadFailure(result);
-  // The title names the file even when it failed to load, so the user sees which one.
+  // The title names the file even when it failed to load, so the user sees which one. Such a
+  // song stays untitled: Save then asks for a name, rather than writing the empty song over
+  // the file that could not be read.
   state_.UpdateTitle(false);
-  state_.untitled = false;
+  state_.untitled = !result.ok;
 }
 
 void Editor::ShowLoadFailure(const FileResult& result) {

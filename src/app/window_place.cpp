@@ -1,12 +1,19 @@
 #include "app/window_place.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace zym::app {
 
 void PlaceMainWindow(QWidget& window, const Settings& settings) {
   window.move(settings.window_left, settings.window_top);
-  window.resize(settings.window_width, settings.window_height);
+  QSize size(settings.window_width, settings.window_height);
+  // A damaged size would ask for a window, and the pictures behind it, far larger than any
+  // screen (gigabytes of memory): no window is made larger than the screens together.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableVirtualGeometry().size());
+  window.resize(size);
 }
 
 void RecordMainWindow(const QWidget& window, Settings& settings) {

@@ -8,7 +8,8 @@ class QWidget;
 
 namespace zym::app {
 
-// Moves and sizes the main window to its saved rectangle; does not show it.
+// Moves and sizes the main window to its saved rectangle, no larger than the screens; does
+// not show it.
 void PlaceMainWindow(QWidget& window, const Settings& settings);
 // Only 1 starts the window maximised; any other value uses the show state given at launch.
 inline bool StartsMaximised(const Settings& settings) {

@@ -1,6 +1,7 @@
 #include "ui/score_widget.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -57,6 +58,15 @@ void ScoreWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void ScoreWidget::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+}
+
+void ScoreWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::BackButton) {
+    input_.ScoreExtraButton(1);
+  } else if (event->button() == Qt::ForwardButton) {
+    input_.ScoreExtraButton(2);
+  }
   event->accept();
 }
 

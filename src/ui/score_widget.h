@@ -18,6 +18,8 @@ class ScoreInput {
   virtual void ScoreWheel(int16_t delta, uint16_t key_state) = 0;
   // True when the key was the editor's (every key press is consumed anyway).
   virtual bool ScoreKey(int key, Qt::KeyboardModifiers modifiers, bool auto_repeat) = 0;
+  // The mouse's extra buttons, on release: 1 for the first (back), 2 for the second (forward).
+  virtual void ScoreExtraButton(int /*which*/) {}
 };
 
 class ScoreWidget : public QWidget {
@@ -30,6 +32,7 @@ class ScoreWidget : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   const Surface& back_;

@@ -112,6 +112,20 @@ TEST_F(EditorTest, OpeningAnUnreadableFileChangesNothing) {
   EXPECT_GT(EventCount(0), 0);
 }
 
+TEST_F(EditorTest, SaveAfterAFailedLoadAsksForANameAndKeepsTheDamagedFile) {
+  const std::string bad = dir.File("bad.zym");
+  std::ofstream(bad) << "Zym-99 and then nothing";
+  const std::vector<uint8_t> before = zym::test::ReadBytes(bad);
+  Start();
+  files.answers.push_back(bad);
+  editor->Dispatch(40007);
+  ASSERT_EQ(messages.shown.size(), 1u) << "the loader's own message";
+  EXPECT_EQ(Title(), "bad.zym - Zymbala 3") << "the title names the file that failed";
+  editor->Dispatch(40023);  // Ctrl+S: Save As, cancelled
+  EXPECT_EQ(files.offered, std::vector<std::string>{bad});
+  EXPECT_EQ(zym::test::ReadBytes(bad), before);
+}
+
 TEST_F(EditorTest, CtrlShiftHomeWithAnEmptyListDoesNothing) {
   Start(DemoSongPath());
   editor->Dispatch(40134);  // Clear Recent Files, answered OK

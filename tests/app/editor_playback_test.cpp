@@ -96,6 +96,21 @@ TEST_F(EditorTest, MuteKeysToggleTheTrackFlag) {
   EXPECT_EQ(editor->Song().muted[9].load(), 0);
 }
 
+TEST_F(EditorTest, ExtraMouseButtonsStepTheCurrentTrackRound) {
+  Start();
+  QWidget* score = editor->Window().Score();
+  QTest::mouseRelease(score, Qt::ForwardButton);  // the second: the previous track
+  EXPECT_EQ(editor->Song().current_track, 15) << "from the first track back to the last";
+  QTest::mouseRelease(score, Qt::BackButton);  // the first: the next track
+  EXPECT_EQ(editor->Song().current_track, 0);
+  QTest::mouseRelease(score, Qt::BackButton);
+  EXPECT_EQ(editor->Song().current_track, 1);
+  editor->PlayerCommand(ui::kPlayerPlay);
+  QTest::mouseRelease(score, Qt::BackButton);
+  EXPECT_EQ(editor->Song().current_track, 2) << "as the track keys, also during playback";
+  editor->PlayerCommand(ui::kPlayerStop);
+}
+
 TEST_F(EditorTest, TheBarIsDraggedByItsBody) {
   Start();
   ui::PlayerBar& bar = editor->PlayerBar();

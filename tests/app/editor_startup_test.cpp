@@ -1,8 +1,15 @@
 // Start-up with and without a settings file, the command line, and the exit's settings.
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
 #include <filesystem>
 
 #include "app/command_line.h"
 #include "editor_fixture.h"
+#include "view/bmp.h"
+#include "view/builtin_pictures.h"
 
 namespace zym::app::test {
 namespace {
@@ -79,6 +86,45 @@ TEST_F(EditorTest, DamagedSettingsGiveTheDefaults) {
   Start();
   EXPECT_EQ(editor->View().note_width, 16);
   EXPECT_EQ(Title(), "Untitled - Zymbala 3");
+}
+
+TEST_F(EditorTest, ThemeInTheSettingsGivesThePicturesAndAMissingOneIsForgotten) {
+  const std::filesystem::path theme = dir.Path() / "red";
+  std::filesystem::create_directories(theme);
+  Surface music = BuiltinSurface("MUSIC");
+  ASSERT_FALSE(music.Empty());
+  for (int32_t y = 0; y < music.height; ++y)
+    for (int32_t x = 0; x < music.width; ++x) music.Row(y)[x] = Rgb(0xFF0000);
+  ASSERT_TRUE(WriteBmpFile((theme / "MUSIC.pbm").string(), music));
+  ASSERT_TRUE(WriteBmpFile((theme / "B_PLAY.pbm").string(), music));
+  Surface expected;
+  ASSERT_TRUE(ReadBmpFile((theme / "MUSIC.pbm").string(), expected).ok);
+
+  WriteSettings("[WINDOW]\nCurrentThemePath=" + theme.string() + "\n");
+  Start();
+  EXPECT_EQ(editor->State().theme_path, theme.string());
+  EXPECT_EQ(editor->Renderer().Picture(0).Row(0)[0], expected.Row(0)[0]);
+  const QImage play =
+      editor->PlayerBar().Button(1002)->icon().pixmap(40, 24).toImage().convertToFormat(
+          QImage::Format_RGB32);
+  EXPECT_EQ(play.pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << "the player bar's button from the theme";
+
+  WriteSettings("[WINDOW]\nCurrentThemePath=" + (dir.Path() / "gone").string() + "\n");
+  Start();
+  EXPECT_EQ(editor->State().theme_path, "");
+  EXPECT_EQ(editor->Renderer().Picture(0).Row(0)[0], BuiltinSurface("MUSIC").Row(0)[0]);
+  ASSERT_TRUE(editor->RequestExit());
+  EXPECT_EQ(IniFile::Parse(ReadText(SettingsFile())).GetString("WINDOW", "CurrentThemePath", "?"),
+            "");
+}
+
+TEST_F(EditorTest, AWindowSizeBeyondTheScreensIsCutToThem) {
+  WriteSettings("[WINDOW]\nright=100000\nbottom=100000\n");
+  Start();
+  const QSize screens = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+  EXPECT_LE(editor->Window().width(), screens.width());
+  EXPECT_LE(editor->Window().height(), screens.height());
+  EXPECT_FALSE(editor->Renderer().BackSurface().Empty()) << "the score still has its picture";
 }
 
 TEST(CommandLine, QuotesAndSpaces) {
