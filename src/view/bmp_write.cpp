@@ -49,6 +49,8 @@ bool WriteBmpFile(const std::string& path, const Surface& picture) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
+  // The last bytes may still be buffered: a full disk shows only when they are flushed.
+  out.close();
   return static_cast<bool>(out);
 }
 

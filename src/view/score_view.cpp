@@ -18,7 +18,9 @@ void ScoreView::InitViewScrolling(int32_t vpos) {
     listener->SetScrollRange(ScrollBarKind::kVertical, 60, 4);
   }
   left_step = 0;
-  row_offset = vpos;
+  // The saved row is taken as read, but a damaged settings file must not push the key
+  // mapping past the 32-bit range.
+  row_offset = std::clamp(vpos, 0, kKeyCount - 1);
   if (listener) listener->SetScrollPosition(ScrollBarKind::kVertical, row_offset);
 }
 

@@ -44,12 +44,14 @@ void Blit(Surface& target, int32_t x, int32_t y, const Surface& source, Rect fro
 
 void Blit(Surface& target, int32_t x, int32_t y, const Surface& source, Rect from, Rect clip) {
   // Work in 64 bits: callers pass positions computed from song data that may lie far away.
+  // The offset comes from the rectangle as asked for, so that cutting off the part of it
+  // outside the source leaves the rest where it belongs.
+  const int64_t dx = static_cast<int64_t>(x) - from.left;  // target = source + d
+  const int64_t dy = static_cast<int64_t>(y) - from.top;
   from = Intersect(from, source.Bounds());
   if (from.IsEmpty()) return;
   const Rect allowed = Intersect(clip, target.Bounds());
   if (allowed.IsEmpty()) return;
-  const int64_t dx = static_cast<int64_t>(x) - from.left;  // target = source + d
-  const int64_t dy = static_cast<int64_t>(y) - from.top;
   const int64_t left = std::max<int64_t>(from.left + dx, allowed.left);
   const int64_t top = std::max<int64_t>(from.top + dy, allowed.top);
   const int64_t right = std::min<int64_t>(from.right + dx, allowed.right);

@@ -182,6 +182,13 @@ TEST(BmpWrite, RoundTripsEveryBuiltinPicture) {
   }
 }
 
+// A small picture stays in the stream's buffer until the file is closed; a disk that is full
+// then must still make the write fail.
+TEST(BmpWrite, AFullDiskIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_FALSE(WriteBmpFile("/dev/full", Surface(8, 8)));
+}
+
 TEST(ThemePictures, DamagedOrMisfittingFilesFallBackToTheBuiltinOnes) {
   test::TempDir theme;
   const Surface builtin = BuiltinSurface("MUSIC");

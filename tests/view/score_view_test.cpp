@@ -247,6 +247,11 @@ TEST_F(ScoreViewTest, InitViewScrollingTakesTheSavedRow) {
   EXPECT_EQ(view.KeyAtY(0), 62);
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"range h 4096 4", "range v 60 4", "pos v 33"}));
   EXPECT_EQ(view.SaveViewSettings(), 33);
+  for (const int32_t damaged : {INT32_MIN, -5, 500, INT32_MAX}) {
+    view.InitViewScrolling(damaged);
+    EXPECT_GE(view.row_offset, 0) << damaged;
+    EXPECT_LT(view.row_offset, 96) << damaged;
+  }
 }
 
 TEST_F(ScoreViewTest, ADamagedGridCannotDivideByZero) {
