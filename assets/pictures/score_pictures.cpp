@@ -57,12 +57,21 @@ Colour RowBackground(int r) {
   return IsBlackKey(PitchOfRow(r)) ? kBlackRow : kWhiteRow;
 }
 
-// One step column of the note area, 16 px, with its line in the leftmost column.
+// One step column, 16 px, with its line in the leftmost column: measures draw a solid line,
+// beats a dot every 4 rows, steps a dot every `step_dot_every` rows at `step_dot_at`.
 enum class Line { kMeasure, kBeat, kStep };
-void DrawGridColumn(Canvas& c, int ox, Line line) {
-  for (int r = 0; r < 144; ++r) {
-    for (int x = 0; x < 16; ++x) c.Set(ox + x, r, RowBackground(r));
-    Colour ink = RowBackground(r);
+struct ColumnStyle {
+  int rows;
+  Colour (*background)(int row);
+  int step_dot_every;
+  int step_dot_at;
+  bool (*keeps_background)(int row);  // rows where the line is not drawn
+};
+void DrawColumn(Canvas& c, int ox, Line line, const ColumnStyle& style) {
+  for (int r = 0; r < style.rows; ++r) {
+    const Colour back = style.background(r);
+    for (int x = 0; x < 16; ++x) c.Set(ox + x, r, back);
+    Colour ink = back;
     switch (line) {
       case Line::kMeasure:
         ink = kMeasureLine;
@@ -71,19 +80,20 @@ void DrawGridColumn(Canvas& c, int ox, Line line) {
         ink = r % 4 == 0 ? kBeatDot : ink;
         break;
       case Line::kStep:
-        ink = r % 12 == 5 ? kStepDot : ink;
+        ink = r % style.step_dot_every == style.step_dot_at ? kStepDot : ink;
         break;
     }
-    c.Set(ox, r, ink);
+    if (!style.keeps_background(r)) c.Set(ox, r, ink);
   }
 }
+constexpr ColumnStyle kGridColumn{144, RowBackground, 12, 5, [](int) { return false; }};
 
 void MakeMusic(std::vector<NamedCanvas>& out) {
   Canvas c(272, 144, 0x000000);
   DrawKeyboard(c, 0, -1, 0);
-  DrawGridColumn(c, 64, Line::kMeasure);
-  DrawGridColumn(c, 80, Line::kBeat);
-  DrawGridColumn(c, 96, Line::kStep);
+  DrawColumn(c, 64, Line::kMeasure, kGridColumn);
+  DrawColumn(c, 80, Line::kBeat, kGridColumn);
+  DrawColumn(c, 96, Line::kStep, kGridColumn);
   // Lit keys: each pitch's own row taken from a keyboard with that key coloured.
   for (int n = 0; n < 12; ++n) {
     Canvas pink(64, 144, 0), orange(64, 144, 0);
@@ -138,24 +148,8 @@ Colour LaneBackground(int r) {
   return kLaneBack;
 }
 
-void DrawLaneColumn(Canvas& c, int ox, Line line) {
-  for (int r = 0; r < 160; ++r) {
-    for (int x = 0; x < 16; ++x) c.Set(ox + x, r, LaneBackground(r));
-    Colour ink = LaneBackground(r);
-    switch (line) {
-      case Line::kMeasure:
-        ink = kMeasureLine;
-        break;
-      case Line::kBeat:
-        ink = r % 4 == 0 ? kBeatDot : ink;
-        break;
-      case Line::kStep:
-        ink = r % 8 == 4 ? kStepDot : ink;
-        break;
-    }
-    if (r != 0 && r != 72 && r != 144) c.Set(ox, r, ink);
-  }
-}
+constexpr ColumnStyle kLaneColumn{160, LaneBackground, 8, 4,
+                                  [](int r) { return r == 0 || r == 72 || r == 144; }};
 
 void CentredText(Canvas& c, int y, std::string_view text, Colour colour) {
   DrawText(c, (63 - TextWidth(text)) / 2, y, text, colour);
@@ -189,9 +183,9 @@ void MakeScorePictures(std::vector<NamedCanvas>& out) {
   MakeNumber(out);
   Canvas pan(112, 160, 0);
   DrawLaneLabels(pan, 0, 0, 160, kLabelBack, kLabelText);
-  DrawLaneColumn(pan, 64, Line::kMeasure);
-  DrawLaneColumn(pan, 80, Line::kBeat);
-  DrawLaneColumn(pan, 96, Line::kStep);
+  DrawColumn(pan, 64, Line::kMeasure, kLaneColumn);
+  DrawColumn(pan, 80, Line::kBeat, kLaneColumn);
+  DrawColumn(pan, 96, Line::kStep, kLaneColumn);
   out.push_back({"PAN", std::move(pan)});
 }
 
