@@ -1,7 +1,6 @@
 // zymbala-cli midi SONG -o OUT.mid [--repeat N] [--title T] [--copyright C]
 //                     [--program TRACK=PROGRAM]...
 // Writes the file the editor's MIDI export writes with the same options.
-#include <charconv>
 #include <memory>
 #include <optional>
 
@@ -12,13 +11,6 @@
 namespace zym::cli {
 
 namespace {
-
-std::optional<long long> WholeNumber(std::string_view text) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
-  return value;
-}
 
 int RunMidi(std::span<const std::string> args) {
   std::string song_path;
@@ -36,7 +28,7 @@ int RunMidi(std::span<const std::string> args) {
       if (a == "-o" || a == "--output") {
         out_path = v;
       } else if (a == "--repeat") {
-        const auto n = WholeNumber(v);
+        const auto n = ParseWholeNumber(v);
         if (!n) return UsageError("midi", "--repeat expects a whole number");
         options.repeat = ClampRepeat(*n);
       } else if (a == "--title") {
@@ -45,10 +37,11 @@ int RunMidi(std::span<const std::string> args) {
         options.copyright = CutText(v, kMaxOptionText);
       } else {
         const size_t eq = v.find('=');
-        const auto track = WholeNumber(std::string_view(v).substr(0, eq));
+        const auto track = ParseWholeNumber(std::string_view(v).substr(0, eq));
         const long long program =
-            eq == std::string::npos ? -1
-                                    : WholeNumber(std::string_view(v).substr(eq + 1)).value_or(-1);
+            eq == std::string::npos
+                ? -1
+                : ParseWholeNumber(std::string_view(v).substr(eq + 1)).value_or(-1);
         if (!track || *track < 1 || *track > kMelodyTracks || program < 0 ||
             program >= kProgramCount)
           return UsageError("midi",

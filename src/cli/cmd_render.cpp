@@ -2,7 +2,6 @@
 // does into a 16-bit stereo WAV.
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -16,10 +15,9 @@ namespace zym::cli {
 namespace {
 
 bool ParseInt(const std::string& text, int low, int high, int& out) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-  out = v;
+  const auto v = ParseWholeNumber(text);
+  if (!v || *v < low || *v > high) return false;
+  out = static_cast<int>(*v);
   return true;
 }
 

@@ -1,5 +1,4 @@
 // zymbala-cli score SONG -o OUT.png [...]: the score as the editor draws it for that view.
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -14,9 +13,10 @@ namespace zym::cli {
 namespace {
 
 bool ParseInt(const std::string& text, int32_t& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
+  const auto v = ParseWholeNumber(text);
+  if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
+  out = static_cast<int32_t>(*v);
+  return true;
 }
 
 bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {

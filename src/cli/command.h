@@ -1,6 +1,7 @@
 // zymbala-cli's sub-commands register themselves here, one file each.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ struct RegisterCommand {
 void ReportFailure(const std::string& path, const FileResult& result);
 // Prints a usage error for `command` and returns kUsage.
 int UsageError(std::string_view command, std::string_view problem);
+// The whole of `text` as a decimal integer (an optional sign), or nothing.
+std::optional<long long> ParseWholeNumber(std::string_view text);
 // Resets `song` and loads `path` into it; on failure reports it and returns false.
 bool LoadSongOrReport(SongData& song, const std::string& path);
 

@@ -1,4 +1,5 @@
 // zymbala-cli: works on song files without the editor window.
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -52,6 +53,13 @@ int UsageError(std::string_view command, std::string_view problem) {
     if (c.name == command) std::cerr << "usage: zymbala-cli " << c.name << " " << c.usage << "\n";
   std::cerr << "Try 'zymbala-cli --help'.\n";
   return kUsage;
+}
+
+std::optional<long long> ParseWholeNumber(std::string_view text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  return value;
 }
 
 bool LoadSongOrReport(SongData& song, const std::string& path) {
