@@ -10,7 +10,7 @@
 #include <ctime>
 #include <memory>
 
-#include "app/editor.h"
+#include "app/qt/editor.h"
 
 namespace {
 

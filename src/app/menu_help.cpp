@@ -1,6 +1,6 @@
 #include "app/menu_help.h"
 
-#include "app/command_table.h"
+#include "app/commands/command_table.h"
 #include "core/message_table.h"
 
 namespace zym::app {

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "app/command_table.h"
+#include "app/commands/command_table.h"
 
 namespace zym::app {
 namespace {

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/window_place.h"
+#include "app/qt/window_place.h"
 
 namespace zym::app {
 namespace {

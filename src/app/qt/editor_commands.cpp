@@ -1,7 +1,7 @@
 // The command table carried out: every menu item and key the editor has built.
 #include <QAction>
 
-#include "app/editor.h"
+#include "app/qt/editor.h"
 #include "core/edit_history.h"
 #include "core/note_lists.h"
 #include "core/range_commands.h"

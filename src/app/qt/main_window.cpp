@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

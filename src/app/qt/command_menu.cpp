@@ -1,4 +1,4 @@
-#include "app/command_menu.h"
+#include "app/qt/command_menu.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "app/qt_file_chooser.h"
+#include "app/qt/qt_file_chooser.h"
 
 #include <QFileDialog>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/qt_message_box.h"
+#include "app/qt/qt_message_box.h"
 #include "core/message_table.h"
 
 namespace zym::app {

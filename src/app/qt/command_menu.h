@@ -9,7 +9,7 @@
 
 #include <QObject>
 
-#include "app/command_table.h"
+#include "app/commands/command_table.h"
 #include "app/preferences.h"
 #include "app/recent_files.h"
 

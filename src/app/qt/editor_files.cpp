@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "app/command_line.h"
-#include "app/editor.h"
+#include "app/qt/editor.h"
 #include "core/edit_history.h"
 #include "core/message_table.h"
 #include "core/song_file.h"

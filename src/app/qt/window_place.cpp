@@ -1,4 +1,4 @@
-#include "app/window_place.h"
+#include "app/qt/window_place.h"
 
 #include <QGuiApplication>
 #include <QScreen>

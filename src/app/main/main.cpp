@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/editor.h"
+#include "app/qt/editor.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "app/command_menu.h"
+#include "app/qt/command_menu.h"
 
 namespace zym::app {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/command_menu.h"
+#include "app/qt/command_menu.h"
 #include "app/file_chooser.h"
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 #include "app/message_box.h"
 #include "app/recent_files.h"
 #include "app/settings.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/editor.h"
+#include "app/qt/editor.h"
 #include "app/ini_file.h"
 #include "app/recording_messages.h"
 #include "support/song_fixtures.h"

@@ -1,6 +1,6 @@
 // The editor's start-up, exit and the listeners through which the lower layers reach the
 // windows and the sound engine.
-#include "app/editor.h"
+#include "app/qt/editor.h"
 
 #include <unistd.h>
 
@@ -16,10 +16,10 @@
 #include <filesystem>
 
 #include "app/menu_help.h"
-#include "app/qt_file_chooser.h"
-#include "app/qt_message_box.h"
+#include "app/qt/qt_file_chooser.h"
+#include "app/qt/qt_message_box.h"
 #include "app/settings_path.h"
-#include "app/window_place.h"
+#include "app/qt/window_place.h"
 #include "core/edit_history.h"
 #include "core/message_table.h"
 

@@ -2,7 +2,7 @@
 #include <QTimer>
 #include <chrono>
 
-#include "app/editor.h"
+#include "app/qt/editor.h"
 #include "core/message_table.h"
 
 namespace zym::app {
