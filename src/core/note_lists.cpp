@@ -1,5 +1,6 @@
 #include "core/note_lists.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace zym {
@@ -239,8 +240,8 @@ int PutNote(SongData& song, int32_t pos, int key) {
     if (event.length == 255) return 0;
     if (song.edit.click_to_extend)
       ++event.length;
-    else
-      event.length = song.edit.drawn_length;
+    else  // length 0 marks a free record; a drawn length of 0 still leaves the head
+      event.length = std::max<uint8_t>(song.edit.drawn_length, 1);
     const NoteIndex next = NextNote(song, t, e);
     if (next != kNone && EndOf(event) > song.At(t, next).pos) {
       Unlink(song, t, next);
@@ -292,6 +293,8 @@ int TryDeleteEventAt(SongData& song, int32_t pos) {
 }
 
 int SetNoteLength(SongData& song, int32_t pos, int length) {
+  // Length 0 marks a free record: one still linked would be handed out again.
+  if (length < 1) return 0;
   const int t = song.current_track;
   if (PoolFull(song, t) || song.Track(t).first == kNone) return 0;
   const NoteIndex e = EventAt(song, t, pos);

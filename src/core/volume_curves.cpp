@@ -143,7 +143,9 @@ void ApplyVolumeCurve(SongData& song, int track, NoteIndex start, int32_t to, in
         value = ((r.first_volume - r.last_volume) / (n - 1)) * (n - 1 - i) + r.last_volume;
         break;
       case kFadeInSlow:
-        value = count == 1 ? v : (v / ((n - 1) * (n - 1))) * i * i;
+        // V / (n - 1)^2 x i^2 as one exact quotient: dividing first rounds, and the last
+        // event would end below V (four events at 100 gave 99, six at 29 gave 28).
+        value = count == 1 ? v : v * (i * i) / ((n - 1) * (n - 1));
         break;
       case kFadeInLinear:
         value = count == 1 ? v : (v / (n - 1)) * i;

@@ -115,7 +115,7 @@ ChunkResult WriteDrumTrack(ByteSink& sink, const SongData& song, const Timeline&
           if (hit.volume == 0) continue;
           const uint8_t key = DrumMidiKey(instrument[j], hit.key);
           chunk.Delta(tick);
-          chunk.Bytes({0x99, key, static_cast<uint8_t>(hit.volume / 2)});
+          chunk.Bytes({0x99, key, NoteOnVelocity(hit.volume)});
           sounding[j] = true;
           sounding_key[j] = key;
         }

@@ -94,7 +94,7 @@ ChunkResult WriteMelodyTrack(ByteSink& sink, const SongData& song, int track, ui
         chunk.Byte(note_on);
         status_written = true;
       }
-      if (n.volume != NO_CHANGE) velocity = static_cast<uint8_t>(n.volume / 2);
+      if (n.volume != NO_CHANGE) velocity = NoteOnVelocity(n.volume);
       const auto key = static_cast<uint8_t>(n.key + 12);
       chunk.Bytes({key, velocity});
 

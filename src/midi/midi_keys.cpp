@@ -1,5 +1,7 @@
 #include "midi/midi_keys.h"
 
+#include <algorithm>
+
 #include "core/drum_names.h"
 
 namespace zym {
@@ -26,6 +28,10 @@ uint8_t DrumMidiKey(int instrument, int key) {
   }
   if (gm == kCrashCymbal2 && key < 36) return 49;  // Crash Cymbal 1
   return gm;
+}
+
+uint8_t NoteOnVelocity(int volume) {
+  return static_cast<uint8_t>(std::clamp(volume / 2, 1, 127));
 }
 
 uint8_t PanController(int pan) {

@@ -19,6 +19,10 @@ extern const std::array<uint8_t, 42> DrumMidiKeys;
 // the tom rule for toms, Crash Cymbal 1 for a crash below key 36; 36 for unknown drums.
 uint8_t DrumMidiKey(int instrument, int key);
 
+// The note-on velocity of a song volume 0 .. 254: volume / 2, but at least 1, since a note-on
+// of velocity 0 is a note-off to every MIDI reader.
+uint8_t NoteOnVelocity(int volume);
+
 // Controller 10 value of pan 0 .. 12 (6 is the centre, 64).
 uint8_t PanController(int pan);
 

@@ -4,6 +4,16 @@
 
 namespace zym {
 
+namespace {
+
+// A row offset inside 0 .. row_limit. From a client height of 1,370 px the limit is negative
+// (the whole keyboard fits); the view then stays at the top row.
+int32_t ClampRow(const ScoreView& view, int32_t row) {
+  return std::clamp(row, 0, std::max(0, view.row_limit));
+}
+
+}  // namespace
+
 int32_t ScoreView::MeasureSteps() const {
   return std::max<int32_t>(1, song->info.StepsPerMeasure());
 }
@@ -67,20 +77,20 @@ void ScoreView::ScrollSteps(int action, int32_t thumb) {
 void ScoreView::ScrollRows(int action, int32_t thumb) {
   switch (action) {
     case kLineBack:
-      row_offset = std::max(0, row_offset - 1);
+      row_offset = ClampRow(*this, row_offset - 1);
       break;
     case kPageBack:
-      row_offset = std::max(0, row_offset - 12);
+      row_offset = ClampRow(*this, row_offset - 12);
       break;
     case kLineForward:
-      row_offset = std::min(row_limit, row_offset + 1);
+      row_offset = ClampRow(*this, row_offset + 1);
       break;
     case kPageForward:
-      row_offset = std::min(row_limit, row_offset + 12);
+      row_offset = ClampRow(*this, row_offset + 12);
       break;
     case kThumbPosition:
     case kThumbTrack:
-      row_offset = thumb & 0xFFFF;
+      row_offset = ClampRow(*this, thumb & 0xFFFF);
       break;
     default:
       break;
@@ -106,7 +116,7 @@ void ScoreView::ScrollByArrow(ArrowKey direction) {
       break;
   }
   left_step = std::clamp(left_step, 0, std::max(0, step_limit));
-  row_offset = std::clamp(row_offset, 0, std::max(0, row_limit));
+  row_offset = ClampRow(*this, row_offset);
   ShowViewPosition();
   if (listener) {
     listener->SetScrollPosition(ScrollBarKind::kHorizontal, left_step);
@@ -121,12 +131,12 @@ void ScoreView::ScrollByWheel(int16_t delta, uint16_t key_state) {
     if (sideways)
       left_step = std::min(step_limit, left_step + 4);
     else
-      row_offset = std::min(row_limit, row_offset + 4);
+      row_offset = ClampRow(*this, row_offset + 4);
   } else {
     if (sideways)
       left_step = std::max(0, left_step - 4);
     else
-      row_offset = std::max(0, row_offset - 4);
+      row_offset = ClampRow(*this, row_offset - 4);
   }
   ShowViewPosition();
   if (listener) {
@@ -157,7 +167,7 @@ void ScoreView::ResizeView(int32_t width, int32_t height) {
   if (drawer) drawer->DrawScore();
   if (height > 0) {
     row_limit = 100 - (height - 158) / 12;
-    if (listener) listener->SetScrollRange(ScrollBarKind::kVertical, row_limit, 4);
+    if (listener) listener->SetScrollRange(ScrollBarKind::kVertical, std::max(0, row_limit), 4);
   } else if (listener) {
     listener->SetScrollRange(ScrollBarKind::kVertical, 60, 4);
   }

@@ -169,6 +169,26 @@ TEST_F(NoteLists, SetNoteLengthAndPanResults) {
   EXPECT_EQ(Track0(), (std::vector<Event>{{4, 45, 7, 200, 11}}));
 }
 
+// A length of 0 marks a free record: one left in the list would be handed out again by
+// FindFreeRecord while still linked.
+TEST_F(NoteLists, NoOperationLeavesALengthBelowOne) {
+  const NoteIndex note = AppendEvent(*song, 0, 4, 45, 3);
+  for (int length : {0, -1, -255, -256, -1000}) {
+    song->At(0, note).length = 3;
+    EXPECT_EQ(SetNoteLength(*song, 4, length), 0) << length;
+    EXPECT_EQ(Track0(), (std::vector<Event>{{4, 45, 3, 200, 6}})) << length;
+  }
+  EXPECT_EQ(CheckSongLists(*song), "");
+
+  // Click-to-extend off with nothing drawn yet: the head keeps one step.
+  song->edit.drawn_length = 0;
+  EXPECT_EQ(PutNote(*song, 4, 45), 1);
+  EXPECT_EQ(Track0(), (std::vector<Event>{{4, 45, 1, 200, 6}}));
+  EXPECT_EQ(CheckSongLists(*song), "");
+  EXPECT_EQ(PutNote(*song, 9, 47), 1);  // takes a record of its own
+  EXPECT_EQ(Track0(), (std::vector<Event>{{4, 45, 1, 200, 6}, {9, 47, 1, 200, 6}}));
+}
+
 TEST_F(NoteLists, PanAndVolumeEvents) {
   AppendEvent(*song, 0, 4, 45, 3);
   EXPECT_EQ(PutPanEvent(*song, 4, 6), 1);  // already 6: still 1

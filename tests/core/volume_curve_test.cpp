@@ -70,9 +70,33 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"TremoloNeedsTwo", kTremoloDecay, {200}, {200}},
         CurveCase{"StartToEnd", kFadeStartToEnd, {200, 10, 100}, {200, 150, 100}},
         CurveCase{"FadeInSlow", kFadeInSlow, {200, 200, 200}, {0, 50, 200}},
+        CurveCase{
+            "FadeInSlowFourReachesThePeak", kFadeInSlow, {100, 100, 100, 100}, {0, 11, 44, 100}},
+        CurveCase{"FadeInSlowPeakSetsTheScale", kFadeInSlow, {25, 255, 10, 25}, {0, 255, 11, 25}},
         CurveCase{"DefaultValue", kDefaultValue, {10, 255, 30}, {77, 255, 77}},
         CurveCase{"NothingToShape", kFadeOutLinear, {255, 255}, {255, 255}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Fade In (slow) is V / (n - 1)^2 times i^2, truncated once: rounding on the way lands just
+// below whole values (four events at 100 ended at 99, six at 29 at 28), and the last event
+// always reaches V.
+TEST(VolumeCurve, FadeInSlowSweep) {
+  auto song = NewSong();
+  for (int n = 2; n <= 16; ++n) {
+    for (int v = 0; v <= 254; ++v) {
+      DeleteRange(*song, 0, 0, 100);
+      for (int i = 0; i < n; ++i) AppendEvent(*song, 0, i, NO_CHANGE, 1, v, NO_CHANGE);
+      ASSERT_EQ(ChangeVolume(*song, {0, 0, 100, 1, kCurveModeBase + kFadeInSlow}), 1);
+      const std::vector<int> got = Volumes(*song, 0);
+      for (int i = 0; i < n; ++i) {
+        const int expected = v * i * i / ((n - 1) * (n - 1));
+        ASSERT_EQ(got[static_cast<size_t>(i)], expected) << "n " << n << " V " << v << " i " << i;
+      }
+      ASSERT_EQ(got.back(), v) << "n " << n;
+    }
+  }
+  EXPECT_EQ(CheckSongLists(*song), "");
+}
 
 TEST(VolumeCurve, OutsideTheRangeNothingChanges) {
   auto song = NewSong();

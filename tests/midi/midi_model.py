@@ -53,9 +53,8 @@ def expected_notes(song):
                 if i + 1 < len(keyed):
                     off = min(off, base + keyed[i + 1]["pos"] * TICKS)
                 if e["volume"] != 255:
-                    velocity = e["volume"] // 2
-                if velocity > 0:
-                    notes.append((on, off, e["key"] + 12, velocity))
+                    velocity = max(1, e["volume"] // 2)
+                notes.append((on, off, e["key"] + 12, velocity))
         out[channel] = sorted(notes)
 
     grid_end = 256 * bpm * spb
@@ -70,9 +69,9 @@ def expected_notes(song):
         lo = 0 if k == 0 else ls
         base = lead + k * (le - ls) * TICKS
         for (pos, j), (volume, key) in sorted(hits.items()):
-            if lo <= pos < le and volume // 2 > 0:
+            if lo <= pos < le:
                 on = base + pos * TICKS
                 last_step = pos == le - 1 and (k == repeat - 1 or ls >= le)
-                drums.append((on, None if last_step else on + TICKS, key, volume // 2))
+                drums.append((on, None if last_step else on + TICKS, key, max(1, volume // 2)))
     out[9] = sorted(drums, key=lambda n: (n[0], n[1] is None, n[1] or 0, n[2], n[3]))
     return out

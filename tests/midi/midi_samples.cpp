@@ -104,6 +104,18 @@ int main(int argc, char** argv) {
   test::AppendEvent(*looped, 15, 71, 50, 1, 200, 6);
   ok &= Write(dir, "repeated_loop", *looped, 3);
 
+  // The quietest volumes still sound: velocity 1, never a note-on of velocity 0.
+  auto quiet = test::NewSong();
+  quiet->info.loop_end = 16;
+  test::AppendEvent(*quiet, 0, 0, 45, 2, 0, 6);
+  test::AppendEvent(*quiet, 0, 2, 47, 2, 1, 6);
+  test::AppendEvent(*quiet, 0, 4, 48, 2, 255, 6);
+  test::AppendEvent(*quiet, 0, 6, 50, 2, 2, 6);
+  test::AppendEvent(*quiet, 8, 0, 30, 1, 0, 6);
+  test::AppendEvent(*quiet, 8, 1, 30, 1, 1, 6);
+  test::AppendEvent(*quiet, 9, 1, 30, 1, 3, 6);
+  ok &= Write(dir, "quiet_notes", *quiet, 2);
+
   auto inverted = test::NewSong();
   inverted->info.loop_start = 40;
   inverted->info.loop_end = 20;

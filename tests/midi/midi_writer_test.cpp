@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "midi/midi_keys.h"
 #include "midi_test_support.h"
 
@@ -209,6 +211,42 @@ TEST(MidiExport, DrumTrackMergesTheDrumTracksOneStepEach) {
       NotesOf(drums),
       (std::vector<SmfNote>{
           {960, 1020, 45, 100}, {960, 1020, 49, 50}, {1020, 1080, 42, 127}, {1260, 1320, 42, 50}}));
+}
+
+// A note-on of velocity 0 is read as a note-off, so the quietest notes and hits still get 1.
+TEST(MidiExport, QuietNotesStillSound) {
+  auto song = test::NewSong();
+  test::AppendEvent(*song, 0, 0, 45, 1, 0, 6);
+  test::AppendEvent(*song, 0, 2, 46, 1, 1, 6);
+  test::AppendEvent(*song, 0, 4, 47, 1, 255, 6);  // keeps the last velocity
+  test::AppendEvent(*song, 0, 6, 48, 1, 2, 6);
+  test::AppendEvent(*song, 0, 8, 49, 1, 3, 6);
+  test::AppendEvent(*song, 0, 10, 50, 1, 254, 6);
+  song->Track(8).instrument = 0;                // Bass01: key 36
+  test::AppendEvent(*song, 8, 0, 30, 1, 0, 6);  // silent: not exported
+  test::AppendEvent(*song, 8, 1, 30, 1, 1, 6);
+  test::AppendEvent(*song, 8, 2, 30, 1, 2, 6);
+  test::AppendEvent(*song, 8, 3, 30, 1, 3, 6);
+  test::AppendEvent(*song, 8, 4, 30, 1, 254, 6);
+  const test::Smf smf = test::Export(*song, test::PlainOptions());
+  ASSERT_TRUE(smf.ok) << smf.error;
+  EXPECT_EQ(NotesOf(smf.tracks[2]), (std::vector<SmfNote>{{960, 1020, 57, 1},
+                                                          {1080, 1140, 58, 1},
+                                                          {1200, 1260, 59, 1},
+                                                          {1320, 1380, 60, 1},
+                                                          {1440, 1500, 61, 1},
+                                                          {1560, 1620, 62, 127}}));
+  EXPECT_EQ(
+      NotesOf(smf.tracks[10]),
+      (std::vector<SmfNote>{
+          {1020, 1080, 36, 1}, {1080, 1140, 36, 1}, {1140, 1200, 36, 1}, {1200, 1260, 36, 127}}));
+  // Byte for byte: the first melody note-on and the first drum hit.
+  const std::vector<uint8_t> melody_on = {0x90, 57, 1};
+  const std::vector<uint8_t>& body = smf.tracks[2].body;
+  EXPECT_NE(std::search(body.begin(), body.end(), melody_on.begin(), melody_on.end()), body.end());
+  const std::vector<uint8_t> drum_on = {0x99, 36, 1};
+  const std::vector<uint8_t>& drums = smf.tracks[10].body;
+  EXPECT_NE(std::search(drums.begin(), drums.end(), drum_on.begin(), drum_on.end()), drums.end());
 }
 
 TEST(MidiExport, DrumHitAtTheLoopEndEndsAtTheNextPassStart) {

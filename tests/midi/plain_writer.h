@@ -126,7 +126,7 @@ struct PlainWriter {
           if (!status) b.push_back(uint8_t(0x90 + c));
           status = true;
         }
-        if (e.volume != NO_CHANGE) velocity = e.volume / 2;
+        if (e.volume != NO_CHANGE) velocity = std::max(1, e.volume / 2);
         b.insert(b.end(), {uint8_t(e.key + 12), uint8_t(velocity)});
         const int64_t end = std::min<int64_t>(e.pos + e.length, le);
         const int64_t off = end * 60 - (tr.pipi ? 20 : 0);
@@ -181,7 +181,7 @@ struct PlainWriter {
         Delta(b, s * 60, p);
         p = s * 60;
         key[j] = DrumMidiKey(song.Track(8 + j).instrument, grid[j][size_t(s)].second);
-        b.insert(b.end(), {0x99, key[j], uint8_t(grid[j][size_t(s)].first / 2)});
+        b.insert(b.end(), {0x99, key[j], uint8_t(std::max(1, grid[j][size_t(s)].first / 2))});
         sounding[j] = true;
       }
       ++s;

@@ -204,6 +204,67 @@ TEST_F(ScoreViewTest, ResizeSetsTheRowLimitButLeavesTheRow) {
   EXPECT_EQ(view.client_width, 900);
 }
 
+// From a height of 1,370 px the row formula goes below 0; every vertical move must still land
+// in 0 .. the limit (0 when the limit is negative), the thumb and the wheel as the arrows do.
+TEST_F(ScoreViewTest, EveryVerticalMoveStaysInsideTheRowRange) {
+  struct Move {
+    const char* name;
+    void (*run)(ScoreView&);
+  };
+  const Move moves[] = {
+      {"line forward", [](ScoreView& v) { v.ScrollRows(kLineForward, 0); }},
+      {"page forward", [](ScoreView& v) { v.ScrollRows(kPageForward, 0); }},
+      {"line back", [](ScoreView& v) { v.ScrollRows(kLineBack, 0); }},
+      {"page back", [](ScoreView& v) { v.ScrollRows(kPageBack, 0); }},
+      {"thumb track 0", [](ScoreView& v) { v.ScrollRows(kThumbTrack, 0); }},
+      {"thumb position 70", [](ScoreView& v) { v.ScrollRows(kThumbPosition, 70); }},
+      {"thumb track -3", [](ScoreView& v) { v.ScrollRows(kThumbTrack, -3); }},
+      {"wheel towards the user", [](ScoreView& v) { v.ScrollByWheel(-120, 0); }},
+      {"wheel away", [](ScoreView& v) { v.ScrollByWheel(120, 0); }},
+      {"arrow down", [](ScoreView& v) { v.ScrollByArrow(ArrowKey::kDown); }},
+      {"arrow up", [](ScoreView& v) { v.ScrollByArrow(ArrowKey::kUp); }},
+  };
+  struct Height {
+    int32_t height;
+    int32_t row_limit;
+  };
+  // 100 - (H - 158) / 12 is 0 at 1,358 px, -1 at 1,370, -3 at 1,394, -53 at 2,000.
+  const Height heights[] = {{1358, 0}, {1370, -1}, {1394, -3}, {2000, -53}};
+  for (const Height& h : heights) {
+    for (const Move& m : moves) {
+      for (const int32_t from : {0, 5, 70}) {
+        view.ResizeView(800, 600);
+        view.row_offset = from;
+        rec.calls.clear();
+        view.ResizeView(800, h.height);
+        EXPECT_EQ(view.row_limit, h.row_limit);
+        EXPECT_TRUE(rec.Has("range v 0 4")) << h.height;
+        EXPECT_EQ(view.row_offset, from) << "a resize alone leaves the row";
+        m.run(view);
+        EXPECT_EQ(view.row_offset, 0) << h.height << " px, " << m.name << " from " << from;
+        EXPECT_TRUE(rec.Has("pos v 0")) << h.height << " px, " << m.name;
+      }
+    }
+  }
+  // A positive limit holds for the thumb and for moves that start beyond it.
+  view.ResizeView(800, 600);
+  const struct {
+    const char* name;
+    int32_t from, expected;
+    void (*run)(ScoreView&);
+  } beyond[] = {
+      {"thumb position 70", 10, 64, moves[5].run}, {"thumb track 0", 10, 0, moves[4].run},
+      {"line back", 70, 64, moves[2].run},         {"page back", 90, 64, moves[3].run},
+      {"wheel away", 70, 64, moves[8].run},        {"arrow up", 70, 64, moves[10].run},
+      {"page back", 30, 18, moves[3].run},
+  };
+  for (const auto& c : beyond) {
+    view.row_offset = c.from;
+    c.run(view);
+    EXPECT_EQ(view.row_offset, c.expected) << c.name << " from " << c.from;
+  }
+}
+
 TEST_F(ScoreViewTest, ZoomStepsByTwoAndShowsItsLevel) {
   view.note_width = 15;
   view.ZoomIn();
