@@ -1,10 +1,8 @@
 #include "ui/player_bar.h"
 
-#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include "ui/surface_image.h"
@@ -52,12 +50,9 @@ QFont PositionFont() {
 
 }  // namespace
 
-PlayerBar::PlayerBar(QWidget* owner, CommandSink sink) : QWidget(owner), sink_(std::move(sink)) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-  setObjectName("PLAYER");
-  setWindowTitle("PLAYER");
+PlayerBar::PlayerBar(QWidget* owner, CommandSink sink)
+    : ToolWindow(owner, "PLAYER"), sink_(std::move(sink)) {
   setFixedSize(X(201), Y(20));
-  setAutoFillBackground(true);
 
   AddButton(kPlayerStart, "Start", 8, 15);
   AddButton(kPlayerMeasureBack, "", 29, 15);
@@ -131,27 +126,6 @@ QString PlayerBar::StepText() const {
 
 QPushButton* PlayerBar::Button(int id) const {
   return findChild<QPushButton*>(QString::number(id));
-}
-
-void PlayerBar::closeEvent(QCloseEvent* event) {
-  event->ignore();
-}
-
-// The bar has no caption: it is dragged by its body. The move is done here rather than by
-// the window manager, so it also works where there is none.
-void PlayerBar::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  dragging_ = true;
-  drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void PlayerBar::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
-  move(event->globalPosition().toPoint() - drag_offset_);
-}
-
-void PlayerBar::mouseReleaseEvent(QMouseEvent* /*event*/) {
-  dragging_ = false;
 }
 
 }  // namespace zym::ui

@@ -7,26 +7,15 @@
 #include <functional>
 #include <string>
 
-#include <QPoint>
-#include <QWidget>
+#include "ui/player_bar_ids.h"
+#include "ui/tool_window.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace zym::ui {
 
-// The bar's command numbers, which are also its controls' ids (objectName).
-inline constexpr int kPlayerStart = 1017;
-inline constexpr int kPlayerMeasureBack = 1041;
-inline constexpr int kPlayerStepBack = 1215;
-inline constexpr int kPlayerStepForward = 1216;
-inline constexpr int kPlayerMeasureForward = 1044;
-inline constexpr int kPlayerPlay = 1002;
-inline constexpr int kPlayerStop = 1003;
-inline constexpr int kPlayerMeasureField = 1006;
-inline constexpr int kPlayerStepField = 1005;
-
-class PlayerBar : public QWidget {
+class PlayerBar : public ToolWindow {
  public:
   using CommandSink = std::function<void(int command)>;
   PlayerBar(QWidget* owner, CommandSink sink);
@@ -38,12 +27,6 @@ class PlayerBar : public QWidget {
   QString StepText() const;
   QPushButton* Button(int id) const;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;  // the bar stays
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
  private:
   QPushButton* AddButton(int id, const char* text, int x, int w);
   QLineEdit* AddField(int id, int x, int w);
@@ -51,8 +34,6 @@ class PlayerBar : public QWidget {
   CommandSink sink_;
   QLineEdit* measure_ = nullptr;
   QLineEdit* step_ = nullptr;
-  bool dragging_ = false;
-  QPoint drag_offset_;
 };
 
 }  // namespace zym::ui

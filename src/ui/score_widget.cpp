@@ -17,6 +17,34 @@ ScoreWidget::ScoreWidget(const Surface& back, ScoreInput& input, QWidget* parent
   // Every pixel comes from the back surface: no background erase, no flicker.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(1, 1);
+  // Moves with no button held still reach the mouse editing (a release it missed).
+  setMouseTracking(true);
+}
+
+uint32_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  uint32_t flags = 0;
+  if (buttons & Qt::LeftButton) flags |= 1;
+  if (buttons & Qt::RightButton) flags |= 2;
+  if (modifiers & Qt::ShiftModifier) flags |= 4;
+  if (modifiers & Qt::ControlModifier) flags |= 8;
+  return flags;
+}
+
+bool ScoreWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    if (input_.ScoreWantsKey(*static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress) {
+    // Tab is the piano's octave key here, not a move of the focus.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void ScoreWidget::paintEvent(QPaintEvent* /*event*/) {
@@ -53,19 +81,40 @@ void ScoreWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void ScoreWidget::keyPressEvent(QKeyEvent* event) {
-  input_.ScoreKey(event->key(), event->modifiers(), event->isAutoRepeat());
+  input_.ScoreKey(*event);
   event->accept();
 }
 
 void ScoreWidget::keyReleaseEvent(QKeyEvent* event) {
+  input_.ScoreKeyRelease(*event);
+  event->accept();
+}
+
+void ScoreWidget::mousePressEvent(QMouseEvent* event) {
+  const Qt::MouseButton b = event->button();
+  if (b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton) {
+    input_.ScoreMousePress(b, event->position().toPoint(),
+                           MouseKeyFlags(event->buttons(), event->modifiers()),
+                           event->modifiers() & Qt::AltModifier);
+  }
+  event->accept();
+}
+
+void ScoreWidget::mouseMoveEvent(QMouseEvent* event) {
+  input_.ScoreMouseMove(event->position().toPoint(),
+                        MouseKeyFlags(event->buttons(), event->modifiers()),
+                        event->modifiers() & Qt::AltModifier);
   event->accept();
 }
 
 void ScoreWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::BackButton) {
+  const Qt::MouseButton b = event->button();
+  if (b == Qt::BackButton) {
     input_.ScoreExtraButton(1);
-  } else if (event->button() == Qt::ForwardButton) {
+  } else if (b == Qt::ForwardButton) {
     input_.ScoreExtraButton(2);
+  } else {
+    input_.ScoreMouseRelease(b, event->position().toPoint());
   }
   event->accept();
 }

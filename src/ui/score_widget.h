@@ -1,5 +1,5 @@
-// The main window's client area: shows the back surface and passes size, wheel and key input
-// to the editor. UI thread.
+// The main window's client area: shows the back surface and passes size, wheel, key and
+// mouse input to the editor. UI thread.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "view/surface.h"
+
+class QKeyEvent;
 
 namespace zym::ui {
 
@@ -17,9 +19,20 @@ class ScoreInput {
   // `delta` in eighths of a degree (120 a notch); `key_state` the view's kWheel* flags.
   virtual void ScoreWheel(int16_t delta, uint16_t key_state) = 0;
   // True when the key was the editor's (every key press is consumed anyway).
-  virtual bool ScoreKey(int key, Qt::KeyboardModifiers modifiers, bool auto_repeat) = 0;
+  virtual bool ScoreKey(const QKeyEvent& event) = 0;
+  virtual void ScoreKeyRelease(const QKeyEvent& /*event*/) {}
+  // A key the editor wants as a key press even where a shortcut has it (the keyboard piano's
+  // keys, found by their place on the keyboard).
+  virtual bool ScoreWantsKey(const QKeyEvent& /*event*/) const { return false; }
   // The mouse's extra buttons, on release: 1 for the first (back), 2 for the second (forward).
   virtual void ScoreExtraButton(int /*which*/) {}
+  // Presses, moves and releases of the left, middle and right buttons at `at`; `flags` are
+  // the mouse-editing key flags (1 left, 2 right, 4 Shift, 8 Ctrl) and `alt` whether Alt is
+  // held.
+  virtual void ScoreMousePress(Qt::MouseButton /*button*/, QPoint /*at*/, uint32_t /*flags*/,
+                               bool /*alt*/) {}
+  virtual void ScoreMouseMove(QPoint /*at*/, uint32_t /*flags*/, bool /*alt*/) {}
+  virtual void ScoreMouseRelease(Qt::MouseButton /*button*/, QPoint /*at*/) {}
 };
 
 class ScoreWidget : public QWidget {
@@ -27,16 +40,22 @@ class ScoreWidget : public QWidget {
   ScoreWidget(const Surface& back, ScoreInput& input, QWidget* parent = nullptr);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   const Surface& back_;
   ScoreInput& input_;
 };
+
+// The mouse-editing key flags of an event's buttons and modifiers.
+uint32_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
 }  // namespace zym::ui

@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QWidget>
 
 namespace zym::app {
@@ -19,10 +20,23 @@ void Tag(QAction* action, int number) {
   action->setObjectName(QString::number(number));
 }
 
+// Lets the pointer rest on an inactive item, so that its help line shows as it does for the
+// others; most styles skip such items, and the help of the item before would stay.
+class HoverDisabledStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
 }  // namespace
 
 CommandMenu::CommandMenu(QMenuBar* bar, QWidget* key_window, FeatureSet available, Handler handler)
     : QObject(bar), key_window_(key_window), available_(available), handler_(std::move(handler)) {
+  menu_style_ = new HoverDisabledStyle;
+  menu_style_->setParent(this);
   const std::span<const MenuEntry> table = MenuTable();
   for (auto at = table.begin(); at != table.end(); ++at) {
     if (at->kind == EntryKind::Menu) {
@@ -103,6 +117,7 @@ void CommandMenu::AddKey(int number, const QString& key, Feature feature) {
 }
 
 void CommandMenu::WatchHighlight(QMenu* menu) {
+  menu->setStyle(menu_style_);
   connect(menu, &QMenu::hovered, this, [this](QAction* action) {
     if (!highlight_) return;
     // A popup's own entry carries no number and shows no help.

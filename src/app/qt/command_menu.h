@@ -16,6 +16,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QStyle;
 class QWidget;
 
 namespace zym::app {
@@ -66,6 +67,7 @@ class CommandMenu : public QObject {
   std::map<int, QAction*> items_;
   std::map<int, QAction*> keys_;
   std::vector<QMenu*> top_menus_;
+  QStyle* menu_style_ = nullptr;  // the menus' style, owned by this object
 };
 
 }  // namespace zym::app

@@ -1,5 +1,4 @@
-// The editor's start-up, exit and the listeners through which the lower layers reach the
-// windows and the sound engine.
+// The editor's start-up, its wiring, the hand-over of input to the features, and the exit.
 #include "app/qt/editor.h"
 
 #include <unistd.h>
@@ -7,30 +6,49 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/commands/command_ids.h"
+#include "app/features/edit_commands.h"
+#include "app/features/editor_links.h"
+#include "app/features/editor_parts.h"
+#include "app/features/history.h"
+#include "app/features/keyboard_piano.h"
+#include "app/features/playback.h"
+#include "app/features/song_files.h"
+#include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
 #include "app/qt/qt_file_chooser.h"
 #include "app/qt/qt_message_box.h"
-#include "app/settings_path.h"
+#include "app/qt/qt_shell.h"
 #include "app/qt/window_place.h"
-#include "core/edit_history.h"
-#include "core/message_table.h"
+#include "app/settings_path.h"
+#include "view/mouse_editing.h"
 
 namespace zym::app {
 
 namespace {
 
-constexpr int kZoomIn = 40282;
-constexpr int kZoomOut = 40283;
-constexpr int kUndo = 40106;
-constexpr int kRedo = 40108;
+// The table's virtual-key code of a key event: by the key's place on the keyboard where the
+// window system gives it, else by the key (platforms without scan codes, synthetic events).
+int PianoKeyOf(const QKeyEvent& event) {
+  if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) return kVkTab;
+  if (event.key() == Qt::Key_Shift) return kVkShift;
+  if (const int vk = PianoVirtualKeyFromScanCode(event.nativeScanCode())) return vk;
+  return PianoVirtualKeyFromQtKey(event.key());
+}
+
+uint32_t NowMilliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
 }  // namespace
 
@@ -38,7 +56,7 @@ FeatureSet EditorFeatures() {
   return Features({Feature::Shell, Feature::SongFiles, Feature::MidiExport, Feature::History,
                    Feature::Selection, Feature::VolumeCurves, Feature::RangeOperations,
                    Feature::NoteMemory, Feature::SoundEngine, Feature::ScoreView, Feature::TrackBar,
-                   Feature::PlayerBar});
+                   Feature::PlayerBar, Feature::MouseEditing});
 }
 
 Editor::Editor(EditorOptions options)
@@ -47,12 +65,8 @@ Editor::Editor(EditorOptions options)
       view_(*song_),
       renderer_(*song_, view_) {
   if (options_.year == 0) options_.year = CurrentLocalYear();
-  song_->listener = this;
-  view_.listener = this;
   view_.drawer = &renderer_;
-  selection_.listener = this;
   renderer_.selection = &selection_;
-  state_.listener = this;
 }
 
 Editor::~Editor() {
@@ -61,6 +75,8 @@ Editor::~Editor() {
   if (engine_.Playing()) engine_.StopSequencer();
   state_.listener = &AppState::null_listener;
   song_->listener = &NullSongListener();
+  view_.listener = nullptr;
+  selection_.listener = &NullSelectionListener();
 }
 
 void Editor::Start(const std::string& command_line, bool show) {
@@ -85,10 +101,8 @@ void Editor::Start(const std::string& command_line, bool show) {
     own_files_ = std::make_unique<QtFileChooser>(window_.get());
     options_.files = own_files_.get();
   }
-  messages_ = options_.messages;
-  files_ = options_.files;
   menu_ = new CommandMenu(window_->menuBar(), window_.get(), EditorFeatures(),
-                          [this](const CommandInfo& info) { RunCommand(info); });
+                          [this](const CommandInfo& info) { dispatch_.Run(info); });
   menu_->SetPlayingQuery([this] { return engine_.Playing(); });
   menu_->SetHighlightSink([this](int command) {
     window_->SetInfoLine(QString::fromStdString(MenuHelpText(command, state_, recent_)));
@@ -116,30 +130,42 @@ void Editor::Start(const std::string& command_line, bool show) {
   renderer_.CreateBackSurface(width, height);
   renderer_.LoadScoreBitmaps();
 
-  if (options_.sound == SoundOutput::kDevice) {
+  const bool expects_device = options_.sound == SoundOutput::kDevice;
+  if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
     if (!output_->OpenSoundDevice())
       std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
   }
   engine_.LoadWaveTable();
-  view_.InitViewScrolling(settings_.vpos);
 
   player_ = new ui::PlayerBar(window_.get(), [this](int id) { PlayerCommand(id); });
-  if (!settings_.theme_path.empty()) player_->LoadButtonPictures(settings_.theme_path);
+  track_window_ = new ui::TrackBar(
+      window_.get(), [this](int id) { track_bar_->ClickButton(id); },
+      [this](int track, bool checked) { track_bar_->SetMuteBox(track, checked); });
+  // "Tr" and "Wait" open dialogs that are not built yet.
+  track_window_->SetDialogButtonsEnabled(false);
+  if (!settings_.theme_path.empty()) {
+    player_->LoadButtonPictures(settings_.theme_path);
+    track_window_->LoadButtonPictures(settings_.theme_path);
+  }
   PlaceToolWindow(*player_, settings_.play_window);
-  engine_.SetPlayPosition(*song_, 0);
-
+  PlaceToolWindow(*track_window_, settings_.track_window);
   playback_timer_ = new QTimer(window_.get());
   playback_timer_->setInterval(15);
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
 
+  BuildFeatures(expects_device);
+  view_.InitViewScrolling(settings_.vpos);
+  engine_.SetPlayPosition(*song_, 0);
+
   ResetSong(*song_);
-  menu_->SetGrayed(kZoomOut, view_.note_width == kMinNoteWidth);
-  menu_->SetGrayed(kZoomIn, view_.note_width == kMaxNoteWidth);
+  menu_->SetGrayed(cmd::kZoomOut, view_.note_width == kMinNoteWidth);
+  menu_->SetGrayed(cmd::kZoomIn, view_.note_width == kMaxNoteWidth);
   recent_ = RecentFileList(settings_.recent);
   menu_->ShowRecent(recent_);
   // The flags through their setters, autosave first: the check marks follow.
   ApplySettings(state_, settings_);
+  track_bar_->Start();
   renderer_.DrawScore();
 
   if (show) {
@@ -149,13 +175,54 @@ void Editor::Start(const std::string& command_line, bool show) {
       window_->show();
     }
     player_->show();
+    track_window_->show();
   }
   state_.UpdateTitle(false);
-  ClearHistory(*song_);
-  GrayHistory();
+  history_->Clear();
   started_ = true;
-  LoadCommandLineSong(command_line);
+  links_->SetStarted();
+  files_->LoadCommandLineSong(command_line);
   window_->Score()->setFocus();
+}
+
+void Editor::BuildFeatures(bool expects_device) {
+  shell_ = std::make_unique<QtShell>(*window_, *menu_, *player_, *track_window_, *playback_timer_);
+  parts_.reset(new EditorParts{*song_, view_, renderer_, selection_, engine_, state_, recent_,
+                               midi_, *shell_, *options_.messages, *options_.files});
+  history_ = std::make_unique<History>(*parts_);
+  links_ = std::make_unique<EditorLinks>(*parts_, *history_);
+  playback_ = std::make_unique<Playback>(*parts_, *links_, expects_device);
+  playback_->SetHasDevice(HasSoundDevice());
+  files_ = std::make_unique<SongFiles>(*parts_, *history_, *playback_);
+  files_->SetSongReplacedHandler([this] { track_bar_->SongReplaced(); });
+  edit_ = std::make_unique<EditCommands>(*parts_, *history_);
+  track_bar_ = std::make_unique<TrackBarModel>(*song_, selection_, *links_);
+  mouse_ = std::make_unique<MouseEditing>(*song_, view_, renderer_, selection_, *links_);
+  piano_ = std::make_unique<KeyboardPiano>(*links_);
+  links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get());
+
+  song_->listener = links_.get();
+  view_.listener = links_.get();
+  selection_.listener = links_.get();
+  state_.listener = links_.get();
+  RegisterCommands();
+}
+
+void Editor::RegisterCommands() {
+  history_->Register(dispatch_);
+  playback_->Register(dispatch_);
+  files_->Register(dispatch_);
+  edit_->Register(dispatch_);
+  dispatch_.RegisterRange(kFirstTrackCommand, kTrackKeyCount,
+                          [this](int track) { track_bar_->SelectTrack(track); });
+  dispatch_.RegisterRange(kFirstMuteCommand, kTrackKeyCount,
+                          [this](int track) { track_bar_->ToggleMute(track); });
+  // P and O: a press where the pointer is, with that button's flag alone.
+  dispatch_.Register(cmd::kPressLeft,
+                     [this](const CommandInfo&) { mouse_->LeftPress(kMouseLeft); });
+  dispatch_.Register(cmd::kPressRight,
+                     [this](const CommandInfo&) { mouse_->RightPress(kMouseRight); });
+  dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
 }
 
 void Editor::PrepareThemesFolder() {
@@ -174,16 +241,46 @@ void Editor::PrepareThemesFolder() {
   if (!folder.empty()) fs::create_directories(folder, ec);
 }
 
+void Editor::Dispatch(int number) {
+  menu_->Dispatch(number);
+}
+
+void Editor::PlayerCommand(int id) {
+  playback_->PlayerCommand(id);
+}
+
+void Editor::TogglePlay() {
+  playback_->Toggle();
+}
+
+void Editor::PollPlayback() {
+  playback_->Poll(NowMilliseconds());
+}
+
+SongListener& Editor::SongEvents() {
+  return *links_;
+}
+
+void Editor::ShowPlayerPosition(int32_t measure, int32_t step) {
+  links_->ShowPlayerPosition(measure, step);
+}
+
+void Editor::FilesDropped(const std::vector<std::string>& paths) {
+  files_->FilesDropped(paths);
+}
+
 bool Editor::RequestExit() {
   if (exited_) return true;
   if (state_.IsOn(Pref::QuitMessage) && state_.modified &&
-      messages_->ShowMessage(31, 37, MessageStyle::Question) == MessageButton::Cancel)
+      options_.messages->ShowMessage(msg::kAskBeforeQuit, caption::kQuit, MessageStyle::Question) ==
+          MessageButton::Cancel)
     return false;
   WriteSettings();
-  StopPlayback();
+  playback_->Stop();
   if (output_) output_->CloseSoundDevice();
   exited_ = true;
   if (player_) player_->hide();
+  if (track_window_) track_window_->hide();
   window_->AllowClose();
   window_->close();
   if (options_.ends_application && QCoreApplication::instance())
@@ -200,6 +297,7 @@ void Editor::WriteSettings() {
   StoreState(state_, settings_);
   RecordMainWindow(*window_, settings_);
   settings_.play_window = RecordToolWindow(*player_);
+  settings_.track_window = RecordToolWindow(*track_window_);
   settings_.note_width = view_.note_width;
   settings_.vpos = view_.SaveViewSettings();
   settings_.recent = recent_.Entries();
@@ -213,112 +311,6 @@ void Editor::WriteSettings() {
     std::fprintf(stderr, "zymbala: settings not saved: %s\n", written.detail.c_str());
 }
 
-// --- SongListener ---
-
-void Editor::SetScoreExtent(int32_t steps) {
-  view_.SetStepLimit(steps);
-}
-void Editor::RebuildGridPictures(int beats_per_measure, int steps_per_beat) {
-  renderer_.RebuildGridPictures(beats_per_measure, steps_per_beat);
-}
-void Editor::ScrollViewTo(int32_t step) {
-  view_.SetLeftStep(step);
-}
-void Editor::RebuildMelodyVoice(int track, int instrument, int pipi) {
-  engine_.MakeMelodyVoice(track, instrument, pipi);
-}
-void Editor::RebuildDrumVoice(int drum, int instrument) {
-  engine_.RebuildDrumVoice(drum, instrument);
-}
-void Editor::PreviewNote(int track, int key, int freq, int milliseconds) {
-  engine_.PreviewNote(key, track, freq, milliseconds);
-}
-void Editor::SetPlayPosition(int32_t pos) {
-  // The sequencer's cursors only move while it is stopped.
-  if (!engine_.Playing()) engine_.SetPlayPosition(*song_, pos);
-}
-void Editor::ShowPlayerPosition(int32_t measure, int32_t step) {
-  if (player_) player_->ShowPosition(measure, step);
-}
-void Editor::AddRecentFile(const std::string& path) {
-  recent_.Add(path);
-  if (menu_) menu_->ShowRecent(recent_);
-}
-
-// --- ScoreViewListener ---
-
-void Editor::SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) {
-  if (window_) window_->SetScrollRange(bar, max, page);
-}
-void Editor::SetScrollPosition(ScrollBarKind bar, int32_t pos) {
-  if (window_) window_->SetScrollPosition(bar, pos);
-}
-void Editor::ShowViewPosition(int32_t measure, int32_t step) {
-  if (player_) player_->ShowPosition(measure, step);
-}
-void Editor::InvalidateScore(int32_t, int32_t, int32_t, int32_t) {
-  if (window_) window_->Score()->update();
-}
-void Editor::ShowZoom(std::string_view text) {
-  ShowInfo(std::string(text));
-}
-void Editor::EnableZoomCommands(bool zoom_in, bool zoom_out) {
-  if (!menu_) return;
-  menu_->SetGrayed(kZoomIn, !zoom_in);
-  menu_->SetGrayed(kZoomOut, !zoom_out);
-}
-
-// --- SelectionListener ---
-
-void Editor::RedrawScore() {
-  RedrawAll();
-}
-void Editor::RedrawSelectionRow() {
-  renderer_.DrawSelectionRow();
-  if (window_) window_->Score()->update();
-}
-void Editor::SetMessageLine(const std::string& text) {
-  ShowInfo(text);
-}
-
-// --- AppStateListener ---
-
-void Editor::PreferenceChanged(Pref pref, int32_t value) {
-  const bool on = value != 0;
-  if (menu_) menu_->SetChecked(InfoOf(pref).menu_command, on);
-  switch (pref) {
-    case Pref::GridMode:
-      selection_.prefs.snap_to_beat_grid = on;
-      break;
-    case Pref::AlwaysCurrent:
-      selection_.prefs.always_current_track = on;
-      renderer_.prefs.always_select_current = on;
-      break;
-    case Pref::DrawDouble:
-      renderer_.prefs.show_all_tracks = on;
-      break;
-    case Pref::SlideOverlapNoteMode:
-      renderer_.prefs.slide_overlapping_notes = on;
-      break;
-    case Pref::NoteEnlarge:
-      renderer_.prefs.extend_note_heads = on;
-      break;
-    case Pref::EnablePressNoteStretch:
-      song_->edit.click_to_extend = on;
-      break;
-    case Pref::Metronome:
-      engine_.SetMetronome(on);
-      break;
-    default:
-      break;
-  }
-  if (InfoOf(pref).redraws_score && started_) renderer_.DrawScore();
-}
-
-void Editor::TitleChanged(const std::string& title) {
-  if (window_) window_->setWindowTitle(QString::fromStdString(title));
-}
-
 // --- input ---
 
 void Editor::ScoreResized(int32_t width, int32_t height) {
@@ -329,8 +321,14 @@ void Editor::ScoreWheel(int16_t delta, uint16_t key_state) {
   view_.ScrollByWheel(delta, key_state);
 }
 
-bool Editor::ScoreKey(int key, Qt::KeyboardModifiers /*modifiers*/, bool /*auto_repeat*/) {
-  switch (key) {
+bool Editor::ScoreKey(const QKeyEvent& event) {
+  if (!started_) return false;
+  const int vk = PianoKeyOf(event);
+  if (KeyboardPiano::Handles(vk)) {
+    piano_->PianoKeyDown(vk, event.isAutoRepeat());
+    return true;
+  }
+  switch (event.key()) {
     case Qt::Key_PageUp:
       view_.ScrollRows(kPageBack, 0);
       return true;
@@ -350,14 +348,65 @@ bool Editor::ScoreKey(int key, Qt::KeyboardModifiers /*modifiers*/, bool /*auto_
       view_.ScrollByArrow(ArrowKey::kRight);
       return true;
     default:
-      return false;  // the keyboard piano is not built yet: the key does nothing
+      return false;
   }
 }
 
+void Editor::ScoreKeyRelease(const QKeyEvent& event) {
+  if (!started_) return;
+  const int vk = PianoKeyOf(event);
+  if (KeyboardPiano::Handles(vk)) piano_->PianoKeyUp(vk, event.isAutoRepeat());
+}
+
+bool Editor::ScoreWantsKey(const QKeyEvent& event) const {
+  // A piano key by its place, pressed alone (or with Shift, the octave down), is the piano's
+  // whatever letter the layout puts there; with Ctrl or Alt it stays a shortcut.
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const int vk = PianoVirtualKeyFromScanCode(event.nativeScanCode());
+  return vk != 0 && vk != kVkTab && vk != kVkShift;
+}
+
 void Editor::ScoreExtraButton(int which) {
-  if (which != 1 && which != 2) return;
-  const int step = which == 1 ? 1 : kTrackCount - 1;
-  Dispatch(kFirstTrackCommand + (song_->current_track + step) % kTrackCount);
+  if (!started_ || (which != 1 && which != 2)) return;
+  track_bar_->StepTrack(which == 1 ? 1 : -1);
+}
+
+void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) {
+  if (!started_) return;
+  shell_->SetEventPointer(at, alt);
+  switch (button) {
+    case Qt::LeftButton:
+      mouse_->LeftPress(flags);
+      break;
+    case Qt::RightButton:
+      mouse_->RightPress(flags);
+      break;
+    case Qt::MiddleButton:
+      mouse_->MiddlePress(flags);
+      break;
+    default:
+      break;
+  }
+  shell_->SetEventPointer(std::nullopt);
+}
+
+void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
+  if (!started_) return;
+  shell_->SetEventPointer(at, alt);
+  mouse_->PointerMove(flags);
+  shell_->SetEventPointer(std::nullopt);
+}
+
+void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
+  if (!started_) return;
+  shell_->SetEventPointer(at);
+  if (button == Qt::LeftButton) {
+    mouse_->LeftRelease();
+  } else if (button == Qt::RightButton) {
+    mouse_->RightRelease();
+    window_->Score()->update();
+  }
+  shell_->SetEventPointer(std::nullopt);
 }
 
 void Editor::Scrolled(ScrollBarKind bar, int action, int32_t thumb) {
@@ -366,21 +415,6 @@ void Editor::Scrolled(ScrollBarKind bar, int action, int32_t thumb) {
   } else {
     view_.ScrollRows(action, thumb);
   }
-}
-
-void Editor::ShowInfo(const std::string& text) {
-  if (window_) window_->SetInfoLine(QString::fromStdString(text));
-}
-
-void Editor::RedrawAll() {
-  renderer_.DrawScore();
-  if (window_) window_->Score()->update();
-}
-
-void Editor::GrayHistory() {
-  if (!menu_) return;
-  menu_->SetGrayed(kUndo, true);
-  menu_->SetGrayed(kRedo, true);
 }
 
 }  // namespace zym::app

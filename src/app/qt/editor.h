@@ -1,8 +1,9 @@
-// The editor: the one object that owns the song, the score view and its renderer, the
-// selection, the sound engine and its output, the editor state, the settings and the windows,
-// and that carries out every command. It is the listener the lower layers call back. UI
-// thread only; the audio thread reaches nothing here (it publishes through the engine's
-// atomics, which a display-rate timer reads).
+// The editor: the composition root. It makes the song, the view and its renderer, the
+// selection, the sound engine and its output, the editor state, the settings, the windows and
+// every feature, wires them together, and hands input to the feature it belongs to. The
+// features do the work (app/features, view/mouse_editing); they register their commands in
+// one dispatch table. UI thread only; the audio thread reaches nothing here (it publishes
+// through the engine's atomics, which a display-rate timer reads).
 #pragma once
 
 #include <memory>
@@ -10,27 +11,41 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/qt/command_menu.h"
+#include "app/commands/command_dispatch.h"
 #include "app/file_chooser.h"
-#include "app/qt/main_window.h"
 #include "app/message_box.h"
+#include "app/qt/command_menu.h"
+#include "app/qt/main_window.h"
 #include "app/recent_files.h"
 #include "app/settings.h"
-#include "core/file_result.h"
 #include "core/selection.h"
 #include "core/song_data.h"
 #include "midi/midi_options.h"
 #include "sound/audio_output.h"
-#include "sound/playback_display.h"
 #include "sound/sound_engine.h"
 #include "ui/player_bar.h"
 #include "ui/score_widget.h"
+#include "ui/track_bar.h"
 #include "view/score_renderer.h"
 #include "view/score_view.h"
 
 class QTimer;
 
+namespace zym {
+class MouseEditing;
+}
+
 namespace zym::app {
+
+class EditCommands;
+class EditorLinks;
+class History;
+class KeyboardPiano;
+class Playback;
+class QtShell;
+class SongFiles;
+class TrackBarModel;
+struct EditorParts;
 
 // Whether the editor opens the sound device; without one the engine is driven by nobody
 // (tests), the commands still run and playback still starts and stops.
@@ -45,15 +60,10 @@ struct EditorOptions {
   bool ends_application = false;         // the exit path also ends the application's loop
 };
 
-// The commands whose Parts are built; the rest stay in the menu, disabled.
+// The commands whose features are built; the rest stay in the menu, disabled.
 FeatureSet EditorFeatures();
 
-class Editor final : public SongListener,
-                     public ScoreViewListener,
-                     public SelectionListener,
-                     public AppStateListener,
-                     public ui::ScoreInput,
-                     public MainWindowHost {
+class Editor final : public ui::ScoreInput, public MainWindowHost {
  public:
   explicit Editor(EditorOptions options);
   ~Editor() override;
@@ -89,80 +99,37 @@ class Editor final : public SongListener,
   CommandMenu& Menu() { return *menu_; }
   MainWindow& Window() { return *window_; }
   ui::PlayerBar& PlayerBar() { return *player_; }
+  ui::TrackBar& TrackBar() { return *track_window_; }
+  TrackBarModel& TrackBarState() { return *track_bar_; }
+  MouseEditing& Mouse() { return *mouse_; }
+  KeyboardPiano& Piano() { return *piano_; }
   SoundEngine& Engine() { return engine_; }
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
-
-  // SongListener
-  void SetScoreExtent(int32_t steps) override;
-  void RebuildGridPictures(int beats_per_measure, int steps_per_beat) override;
-  void ScrollViewTo(int32_t step) override;
-  void RebuildMelodyVoice(int track, int instrument, int pipi) override;
-  void RebuildDrumVoice(int drum, int instrument) override;
-  void PreviewNote(int track, int key, int freq, int milliseconds) override;
-  void SetPlayPosition(int32_t pos) override;
-  void ShowPlayerPosition(int32_t measure, int32_t step) override;
-  void AddRecentFile(const std::string& path) override;
-
-  // ScoreViewListener
-  void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) override;
-  void SetScrollPosition(ScrollBarKind bar, int32_t pos) override;
-  void ShowViewPosition(int32_t measure, int32_t step) override;
-  void InvalidateScore(int32_t x, int32_t y, int32_t w, int32_t h) override;
-  bool IsPlaying() const override { return engine_.Playing(); }
-  void ShowZoom(std::string_view text) override;
-  void EnableZoomCommands(bool zoom_in, bool zoom_out) override;
-
-  // SelectionListener
-  void RedrawScore() override;
-  void RedrawSelectionRow() override;
-  void SetMessageLine(const std::string& text) override;
-
-  // AppStateListener
-  void PreferenceChanged(Pref pref, int32_t value) override;
-  void TitleChanged(const std::string& title) override;
+  // The song listener the document calls (the player position among others).
+  SongListener& SongEvents();
+  void ShowPlayerPosition(int32_t measure, int32_t step);
+  void FilesDropped(const std::vector<std::string>& paths) override;
 
   // ui::ScoreInput
   void ScoreResized(int32_t width, int32_t height) override;
   void ScoreWheel(int16_t delta, uint16_t key_state) override;
-  bool ScoreKey(int key, Qt::KeyboardModifiers modifiers, bool auto_repeat) override;
+  bool ScoreKey(const QKeyEvent& event) override;
+  void ScoreKeyRelease(const QKeyEvent& event) override;
+  bool ScoreWantsKey(const QKeyEvent& event) const override;
   // The first extra button makes the next track current, the second the previous one,
   // wrapping round; as the track keys do, also during playback.
   void ScoreExtraButton(int which) override;
+  void ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) override;
+  void ScoreMouseMove(QPoint at, uint32_t flags, bool alt) override;
+  void ScoreMouseRelease(Qt::MouseButton button, QPoint at) override;
 
   // MainWindowHost
   bool CloseRequested() override;
-  void FilesDropped(const std::vector<std::string>& paths) override;
   void Scrolled(ScrollBarKind bar, int action, int32_t thumb) override;
 
  private:
-  void RunCommand(const CommandInfo& info);
-  bool RunRangeOrCurve(int number);
-  void ShowInfo(const std::string& text);
-
-  // The song file flows (editor_files.cpp).
-  bool AskBeforeDropping(int text, int caption);
-  void NewSong();
-  void OpenFromDialog();
-  void OpenRecent(int position);
-  void LoadSongFile(const std::string& path);  // history, reset, load, title, display
-  void ShowLoadFailure(const FileResult& result);
-  bool Save();
-  bool SaveAs();
-  void WriteSongTo(const std::string& path);
-  void ExportMidi();
-  void LoadCommandLineSong(const std::string& command_line);
-
-  // History and display.
-  void Snapshot();
-  void UndoCommand();
-  void RedoCommand();
-  void GrayHistory();
-  void RedrawAll();
-
-  // Playback (editor_playback.cpp).
-  void Play();
-  void StopPlayback();
-
+  void BuildFeatures(bool expects_device);
+  void RegisterCommands();
   void WriteSettings();
   void PrepareThemesFolder();
 
@@ -173,7 +140,6 @@ class Editor final : public SongListener,
   Selection selection_;
   SoundEngine engine_;
   std::unique_ptr<AudioOutput> output_;
-  PlaybackFollower follower_;
   AppState state_;
   RecentFileList recent_;
   Settings settings_;
@@ -182,16 +148,28 @@ class Editor final : public SongListener,
 
   std::unique_ptr<MessagePresenter> own_messages_;
   std::unique_ptr<FileChooser> own_files_;
-  MessagePresenter* messages_ = nullptr;
-  FileChooser* files_ = nullptr;
 
   std::unique_ptr<MainWindow> window_;
-  CommandMenu* menu_ = nullptr;       // owned by the window's menu bar
-  ui::PlayerBar* player_ = nullptr;   // owned by the window
-  QTimer* playback_timer_ = nullptr;  // owned by the window
+  CommandMenu* menu_ = nullptr;           // owned by the window's menu bar
+  ui::PlayerBar* player_ = nullptr;       // owned by the window
+  ui::TrackBar* track_window_ = nullptr;  // owned by the window
+  QTimer* playback_timer_ = nullptr;      // owned by the window
+  std::unique_ptr<QtShell> shell_;
+
+  // The features, made once the windows exist; each holds references to the parts above.
+  CommandDispatch dispatch_;
+  std::unique_ptr<EditorParts> parts_;
+  std::unique_ptr<History> history_;
+  std::unique_ptr<EditorLinks> links_;
+  std::unique_ptr<Playback> playback_;
+  std::unique_ptr<SongFiles> files_;
+  std::unique_ptr<EditCommands> edit_;
+  std::unique_ptr<TrackBarModel> track_bar_;
+  std::unique_ptr<MouseEditing> mouse_;
+  std::unique_ptr<KeyboardPiano> piano_;
+
   bool started_ = false;
   bool exited_ = false;
-  bool told_silent_ = false;
 };
 
 }  // namespace zym::app

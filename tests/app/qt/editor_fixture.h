@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "app/qt/editor.h"
 #include "app/ini_file.h"
+#include "app/qt/editor.h"
 #include "app/recording_messages.h"
 #include "support/song_fixtures.h"
 

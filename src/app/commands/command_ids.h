@@ -1,0 +1,63 @@
+// Names for the command, message and caption numbers the editor's code uses. The numbers are
+// those of the menu, the keys and the message table; the menu table (command_table.cpp)
+// holds the complete list. Plain data; any thread.
+#pragma once
+
+namespace zym::app {
+
+namespace cmd {
+// File
+inline constexpr int kNew = 40011;
+inline constexpr int kOpen = 40007;
+inline constexpr int kSave = 40016;
+inline constexpr int kSaveAs = 40006;
+inline constexpr int kExportMidi = 40259;
+inline constexpr int kQuit = 40008;
+inline constexpr int kOpenFirstRecent = 40137;
+inline constexpr int kClearRecentFiles = 40134;
+// Edit
+inline constexpr int kUndo = 40106;
+inline constexpr int kRedo = 40108;
+inline constexpr int kSelectAll = 40110;
+inline constexpr int kDeselect = 40111;
+inline constexpr int kEscape = 40178;
+inline constexpr int kNumpadDecimal = 40172;
+// Preferences
+inline constexpr int kZoomIn = 40282;
+inline constexpr int kZoomOut = 40283;
+inline constexpr int kToggleEditToolbar = 40104;
+inline constexpr int kRebuildNoteMemory = 40103;
+inline constexpr int kStopAllNotes = 40138;
+// Keys without a menu item
+inline constexpr int kPressLeft = 40025;   // P
+inline constexpr int kPressRight = 40026;  // O
+inline constexpr int kPlay = 40101;        // Alt+Right
+inline constexpr int kToHead = 40102;      // Alt+Left
+inline constexpr int kToHeadCtrl = 40123;  // Ctrl+Left
+inline constexpr int kSpace = 40136;
+}  // namespace cmd
+
+namespace msg {
+inline constexpr int kCanceled = 3;
+inline constexpr int kRebuildQuestion = 27;
+inline constexpr int kRebuilt = 28;
+inline constexpr int kAskBeforeQuit = 31;
+inline constexpr int kAskBeforeNew = 32;
+inline constexpr int kAskBeforeLoad = 33;
+inline constexpr int kCouldNotAccess = 46;
+inline constexpr int kOpenTitle = 61;
+inline constexpr int kSaveTitle = 62;
+inline constexpr int kMidiTitle = 63;
+inline constexpr int kNotASong = 64;
+}  // namespace msg
+
+namespace caption {
+inline constexpr int kNotice = 36;
+inline constexpr int kQuit = 37;
+inline constexpr int kNew = 38;
+inline constexpr int kLoad = 39;
+inline constexpr int kRebuild = 41;
+inline constexpr int kError = 58;
+}  // namespace caption
+
+}  // namespace zym::app

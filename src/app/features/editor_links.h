@@ -1,0 +1,100 @@
+// The wiring between the editor's parts: the listener interfaces that the song document, the
+// view, the selection, the editor state, the mouse editing and the track bar call, each
+// answered by the part that does the work. Nothing here holds state of its own. UI thread.
+#pragma once
+
+#include "app/app_state.h"
+#include "app/features/editor_parts.h"
+#include "app/features/history.h"
+#include "app/features/keyboard_piano.h"
+#include "app/features/track_bar_model.h"
+#include "core/selection.h"
+#include "core/song_listener.h"
+#include "view/mouse_editing.h"
+#include "view/score_view.h"
+
+namespace zym::app {
+
+class EditorLinks final : public SongListener,
+                          public ScoreViewListener,
+                          public SelectionListener,
+                          public AppStateListener,
+                          public MouseEditingHost,
+                          public TrackBarHost,
+                          public PianoHost {
+ public:
+  EditorLinks(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  // The parts made after the links, which the links reach.
+  void Connect(TrackBarModel* track_bar, MouseEditingPrefs* mouse_prefs,
+               const KeyboardPiano* piano) {
+    track_bar_ = track_bar;
+    mouse_prefs_ = mouse_prefs;
+    piano_ = piano;
+  }
+  // Start-up is over: preference changes redraw from now on.
+  void SetStarted() { started_ = true; }
+
+  // SongListener
+  void SetScoreExtent(int32_t steps) override;
+  void RebuildGridPictures(int beats_per_measure, int steps_per_beat) override;
+  void ScrollViewTo(int32_t step) override;
+  void RebuildMelodyVoice(int track, int instrument, int pipi) override;
+  void RebuildDrumVoice(int drum, int instrument) override;
+  void PreviewNote(int track, int key, int freq, int milliseconds) override;
+  void SetPlayPosition(int32_t pos) override;
+  void ShowWait(int wait) override;
+  void ShowPlayerPosition(int32_t measure, int32_t step) override;
+  void AddRecentFile(const std::string& path) override;
+
+  // ScoreViewListener
+  void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) override;
+  void SetScrollPosition(ScrollBarKind bar, int32_t pos) override;
+  void ShowViewPosition(int32_t measure, int32_t step) override;
+  void InvalidateScore(int32_t x, int32_t y, int32_t w, int32_t h) override;
+  bool IsPlaying() const override { return parts_.Playing(); }
+  void ShowZoom(std::string_view text) override;
+  void EnableZoomCommands(bool zoom_in, bool zoom_out) override;
+
+  // SelectionListener
+  void RedrawScore() override { parts_.Redraw(); }
+  void RedrawSelectionRow() override;
+  void SetMessageLine(const std::string& text) override;
+
+  // AppStateListener
+  void PreferenceChanged(Pref pref, int32_t value) override;
+  void TitleChanged(const std::string& title) override;
+
+  // MouseEditingHost
+  PointerState ReadPointer() const override { return parts_.shell.ReadPointer(); }
+  void TakeSnapshot() override { history_.Snapshot(); }
+  void CancelSnapshot() override { history_.CancelSnapshot(); }
+  void SelectTrack(int track) override;
+  void ToggleAlwaysCurrent() override;
+  void Invalidate(int32_t x, int32_t y, int32_t w, int32_t h) override;
+
+  // TrackBarHost
+  void BringTrackToFront(int track) override { parts_.renderer.BringTrackToFront(track); }
+  void FocusMainWindow() override { parts_.shell.FocusScore(); }
+  void ZoomIn() override { parts_.view.ZoomIn(); }
+  void ZoomOut() override { parts_.view.ZoomOut(); }
+  void ShowTrackName(char name) override { parts_.shell.ShowTrackName(name); }
+  void ShowMuteBoxes(const MuteBoxes& ticked) override { parts_.shell.ShowMuteBoxes(ticked); }
+
+  // PianoHost
+  bool KeysAllowed() const override;
+  int CurrentTrack() const override { return parts_.song.current_track; }
+  void PianoNoteOn(int key, int track, int freq, int pair) override;
+  void PianoNoteOff(int key, int track, int pair) override;
+  void StopAllNotes() override { parts_.engine.StopAllNotes(); }
+  void LitKeysChanged() override;
+
+ private:
+  EditorParts& parts_;
+  History& history_;
+  TrackBarModel* track_bar_ = nullptr;
+  MouseEditingPrefs* mouse_prefs_ = nullptr;
+  const KeyboardPiano* piano_ = nullptr;
+  bool started_ = false;
+};
+
+}  // namespace zym::app

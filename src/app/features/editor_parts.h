@@ -1,0 +1,82 @@
+// The parts every feature of the editor works on, and what the features ask of the window
+// shell. The Editor owns the parts and hands each feature this one bundle of references, so
+// a feature's constructor says what it needs and nothing reaches for a global. UI thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/file_chooser.h"
+#include "app/message_box.h"
+#include "app/recent_files.h"
+#include "core/selection.h"
+#include "core/song_data.h"
+#include "midi/midi_options.h"
+#include "sound/sound_engine.h"
+#include "view/mouse_editing.h"
+#include "view/score_renderer.h"
+#include "view/score_view.h"
+
+namespace zym::app {
+
+// The windows as the features see them. The Qt editor implements it over its widgets; the
+// headless tests record the calls.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Menus: an item grayed or enabled, every top-level menu on or off (playback), the recent
+  // entries rewritten.
+  virtual void SetGrayed(int command, bool grayed) = 0;
+  virtual void SetMenusEnabled(bool enabled) = 0;
+  virtual void ShowRecent(const RecentFileList& recent) = 0;
+  // The InfoLine of the main window.
+  virtual void ShowInfo(const std::string& text) = 0;
+  // Copies the back surface to the screen over the given part of the score.
+  virtual void RepaintScore(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+  // The main window becomes active with the keyboard on the score.
+  virtual void FocusScore() = 0;
+  virtual void RaiseMainWindow() = 0;
+  virtual void SetAcceptDrops(bool accept) = 0;
+  // The player bar's measure and step fields; the track bar's wait box.
+  virtual void ShowPlayerPosition(int32_t measure, int32_t step) = 0;
+  virtual void ShowWait(int wait) = 0;
+  // The track bar: the current track's name and the sixteen mute boxes.
+  virtual void ShowTrackName(char name) = 0;
+  virtual void ShowMuteBoxes(const std::array<bool, kTrackCount>& ticked) = 0;
+  // The title bar, and a menu item's check mark.
+  virtual void ShowTitle(const std::string& title) = 0;
+  virtual void SetChecked(int command, bool checked) = 0;
+  // Scroll bars of the score.
+  virtual void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) = 0;
+  virtual void SetScrollPosition(ScrollBarKind bar, int32_t pos) = 0;
+  // The display-rate timer that follows playback.
+  virtual void SetPlaybackTimer(bool running) = 0;
+  // The pointer over the score and the keys only the present moment knows (Alt, the menu key,
+  // Tab), for the mouse handlers and the keys that stand for a press.
+  virtual PointerState ReadPointer() const = 0;
+};
+
+struct EditorParts {
+  SongData& song;
+  ScoreView& view;
+  ScoreRenderer& renderer;
+  Selection& selection;
+  SoundEngine& engine;
+  AppState& state;
+  RecentFileList& recent;
+  MidiExportOptions& midi;
+  Shell& shell;
+  MessagePresenter& messages;
+  FileChooser& files;
+
+  bool Playing() const { return engine.Playing(); }
+  // The whole score drawn into the back surface and repainted.
+  void Redraw() {
+    renderer.DrawScore();
+    shell.RepaintScore(0, 0, view.client_width, view.client_height);
+  }
+};
+
+}  // namespace zym::app

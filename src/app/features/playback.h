@@ -1,0 +1,41 @@
+// Playing the song: the player bar's commands, F5's toggle, the keys that stand for player
+// bar buttons, and the display-rate following of what is heard. UI thread.
+#pragma once
+
+#include <cstdint>
+
+#include "app/commands/command_dispatch.h"
+#include "app/features/editor_parts.h"
+#include "sound/playback_display.h"
+
+namespace zym::app {
+
+class Playback {
+ public:
+  // `display` receives the player position and the view's following (the song listener).
+  Playback(EditorParts& parts, SongListener& display, bool expects_device)
+      : parts_(parts), display_(display), expects_device_(expects_device) {}
+  void Register(CommandDispatch& dispatch);
+
+  // The player bar's commands 1002, 1003, 1017, 1041, 1044, 1215, 1216.
+  void PlayerCommand(int id);
+  // F5 and numpad 0: Stop while playing, else Play.
+  void Toggle();
+  void Stop();
+  // The display-rate timer's work during playback.
+  void Poll(uint32_t now_ms);
+  // Whether a device is open; without one playback is silent and says so once.
+  void SetHasDevice(bool has) { has_device_ = has; }
+
+ private:
+  void Play();
+
+  EditorParts& parts_;
+  SongListener& display_;
+  PlaybackFollower follower_;
+  bool expects_device_;
+  bool has_device_ = false;
+  bool told_silent_ = false;
+};
+
+}  // namespace zym::app

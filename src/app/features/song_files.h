@@ -1,0 +1,57 @@
+// The song file flows: New, Open, the recent entries, dropped files, Save, Save As, the MIDI
+// export and the song named on the command line. Songs are known by their absolute path, so
+// a recent entry opens whatever folder the editor was started from. UI thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/commands/command_dispatch.h"
+#include "app/features/editor_parts.h"
+#include "app/features/history.h"
+#include "core/file_result.h"
+
+namespace zym::app {
+
+class Playback;
+
+class SongFiles {
+ public:
+  SongFiles(EditorParts& parts, History& history, Playback& playback)
+      : parts_(parts), history_(history), playback_(playback) {}
+  void Register(CommandDispatch& dispatch);
+  // Called after every new, opened or dropped song (the track bar shows track "1" again).
+  void SetSongReplacedHandler(std::function<void()> handler) {
+    song_replaced_ = std::move(handler);
+  }
+
+  void NewSong();
+  void OpenFromDialog();
+  void OpenRecent(int position);
+  void FilesDropped(const std::vector<std::string>& paths);
+  bool Save();
+  bool SaveAs();
+  void ExportMidi();
+  void LoadCommandLineSong(const std::string& command_line);
+
+  // The unsaved-changes question, asked only when it applies: false when the user cancelled.
+  bool AskBeforeDropping(int text, int caption);
+
+ private:
+  void LoadSongFile(const std::string& path);  // history, reset, load, title, display
+  void AfterSongReplaced();                    // selection, message line, redraw, programs
+  void ShowFailure(const FileResult& result);
+  void WriteSongTo(const std::string& path);
+
+  EditorParts& parts_;
+  History& history_;
+  Playback& playback_;
+  std::function<void()> song_replaced_;
+};
+
+// The absolute, normalised form of `path` ("examples/demo.zym" from /home/u becomes
+// "/home/u/examples/demo.zym"); a path that is already absolute only loses "." and "..".
+std::string AbsoluteSongPath(const std::string& path);
+
+}  // namespace zym::app

@@ -1,0 +1,79 @@
+// The Shell the features see, over the Qt windows: the main window with its menus, InfoLine,
+// score and scroll bars, the player bar, the track bar and the playback timer. It also knows
+// where the pointer is and which of the keys that modifiers do not cover (the menu key, Tab)
+// are held. UI thread.
+#pragma once
+
+#include <optional>
+
+#include <QObject>
+#include <QPoint>
+
+#include "app/features/editor_parts.h"
+
+class QTimer;
+
+namespace zym::ui {
+class PlayerBar;
+class TrackBar;
+}  // namespace zym::ui
+
+namespace zym::app {
+
+class CommandMenu;
+class MainWindow;
+
+class QtShell final : public QObject, public Shell {
+ public:
+  QtShell(MainWindow& window, CommandMenu& menu, ui::PlayerBar& player, ui::TrackBar& track_bar,
+          QTimer& playback_timer);
+  ~QtShell() override;
+
+  void SetGrayed(int command, bool grayed) override;
+  void SetMenusEnabled(bool enabled) override;
+  void ShowRecent(const RecentFileList& recent) override;
+  void ShowInfo(const std::string& text) override;
+  void RepaintScore(int32_t x, int32_t y, int32_t w, int32_t h) override;
+  void FocusScore() override;
+  void RaiseMainWindow() override;
+  void SetAcceptDrops(bool accept) override;
+  void ShowPlayerPosition(int32_t measure, int32_t step) override;
+  void ShowWait(int wait) override;
+  void ShowTrackName(char name) override;
+  void ShowMuteBoxes(const std::array<bool, kTrackCount>& ticked) override;
+  void ShowTitle(const std::string& title) override;
+  void SetChecked(int command, bool checked) override;
+  void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) override;
+  void SetScrollPosition(ScrollBarKind bar, int32_t pos) override;
+  void SetPlaybackTimer(bool running) override;
+  PointerState ReadPointer() const override;
+
+  // While a mouse handler runs, the pointer is where its event says (the event is the present
+  // moment); otherwise it is asked of the window system.
+  void SetEventPointer(std::optional<QPoint> at, bool alt = false) {
+    event_pointer_ = at;
+    event_alt_ = alt;
+  }
+
+ protected:
+  // Follows the menu key and Tab wherever the keyboard is, and keeps the letters and digits
+  // with an open menu.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  MainWindow& window_;
+  CommandMenu& menu_;
+  ui::PlayerBar& player_;
+  ui::TrackBar& track_bar_;
+  QTimer& timer_;
+  std::optional<QPoint> event_pointer_;
+  bool event_alt_ = false;
+  bool menu_key_down_ = false;
+  bool tab_down_ = false;
+};
+
+// Whether a key press belongs to an open menu rather than to the shortcuts: letters, digits
+// and punctuation without Ctrl, while the popup has the keyboard.
+bool MenuTakesKey(int key, Qt::KeyboardModifiers modifiers);
+
+}  // namespace zym::app
