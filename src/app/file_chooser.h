@@ -18,11 +18,9 @@ class FileChooser {
   // A name to save under, offering `current`; the chooser confirms replacing a file and adds
   // ".zym" to a name without an extension.
   virtual std::optional<std::string> ChooseSongToSave(int title, const std::string& current) = 0;
-  // The MIDI file's name, offering `initial`, and then its options; nothing when either step
-  // is cancelled (the options are then left as they were).
-  virtual std::optional<std::string> ChooseMidiTarget(int title, const std::string& initial,
-                                                      MidiExportOptions& options,
-                                                      const SongInfo& info) = 0;
+  // The MIDI file's name, offering `initial`; nothing when cancelled. Its options are the
+  // next step, a dialog of their own.
+  virtual std::optional<std::string> ChooseMidiTarget(int title, const std::string& initial) = 0;
 };
 
 // The name the export offers: the first ".zym" (letter case as written) and what follows it

@@ -22,12 +22,6 @@ int Y(double units) {
   return static_cast<int>(units * kUnitY + 0.5);
 }
 
-struct ButtonPicture {
-  int id;
-  const char* name;
-  int width;
-  int height;
-};
 constexpr ButtonPicture kPictures[] = {
     {kPlayerStart, "B_HEAD", 24, 24},
     {kPlayerMeasureBack, "B_LEFT", 24, 24},
@@ -90,26 +84,13 @@ QPushButton* PlayerBar::AddButton(int id, const char* text, int x, int w) {
 }
 
 QLineEdit* PlayerBar::AddField(int id, int x, int w) {
-  auto* field = new QLineEdit(this);
-  field->setObjectName(QString::number(id));
+  QLineEdit* field = AddDisplayField(id);
   field->setGeometry(X(x), Y(3) - 4, X(w), Y(15) + 4);
-  field->setReadOnly(true);
-  field->setAlignment(Qt::AlignCenter);
-  field->setFocusPolicy(Qt::NoFocus);
-  field->setTextMargins(0, 0, 0, 0);
   return field;
 }
 
 void PlayerBar::LoadButtonPictures(const std::string& theme_path) {
-  for (const ButtonPicture& p : kPictures) {
-    QPushButton* button = Button(p.id);
-    if (!button) continue;
-    const LoadedPicture loaded = LoadButtonBitmap(theme_path, p.name, p.width, p.height);
-    if (loaded.picture.Empty()) continue;  // the text label stays
-    button->setText({});
-    button->setIcon(QIcon(SurfacePixmap(loaded.picture)));
-    button->setIconSize(QSize(p.width, p.height));
-  }
+  LoadPictures(kPictures, theme_path);
 }
 
 void PlayerBar::ShowPosition(int32_t measure, int32_t step) {

@@ -1,15 +1,47 @@
 #include "ui/tool_window.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+
+#include "ui/surface_image.h"
+#include "view/picture_loader.h"
 
 namespace zym::ui {
 
 ToolWindow::ToolWindow(QWidget* owner, const char* name) : QWidget(owner) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // Every control gives the keyboard back to the main window, where the keys work; showing
+  // the window must not take it either.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setObjectName(name);
   setWindowTitle(name);
   setAutoFillBackground(true);
+}
+
+void ToolWindow::LoadPictures(std::span<const ButtonPicture> pictures,
+                              const std::string& theme_path) {
+  for (const ButtonPicture& p : pictures) {
+    auto* button = findChild<QPushButton*>(QString::number(p.id));
+    if (!button) continue;
+    const LoadedPicture loaded = LoadButtonBitmap(theme_path, p.name, p.width, p.height);
+    if (loaded.picture.Empty()) continue;  // the text label stays
+    button->setText({});
+    button->setIcon(QIcon(SurfacePixmap(loaded.picture)));
+    button->setIconSize(QSize(p.width, p.height));
+  }
+}
+
+QLineEdit* ToolWindow::AddDisplayField(int id) {
+  auto* field = new QLineEdit(this);
+  field->setObjectName(QString::number(id));
+  field->setReadOnly(true);
+  field->setAlignment(Qt::AlignCenter);
+  field->setFocusPolicy(Qt::NoFocus);
+  field->setTextMargins(0, 0, 0, 0);
+  return field;
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event) {

@@ -2,10 +2,23 @@
 // body and that stays when asked to close. UI thread.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include <QPoint>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace zym::ui {
+
+// A button's picture: the button's id, the picture's name and the size it is shown at.
+struct ButtonPicture {
+  int id;
+  const char* name;
+  int width;
+  int height;
+};
 
 class ToolWindow : public QWidget {
  public:
@@ -13,6 +26,12 @@ class ToolWindow : public QWidget {
   ToolWindow(QWidget* owner, const char* name);
 
  protected:
+  // Puts each picture on its button (found by id), from the theme folder when one is chosen
+  // (empty: built in); a button whose picture cannot be had keeps its text.
+  void LoadPictures(std::span<const ButtonPicture> pictures, const std::string& theme_path);
+  // A read-only, centred display box that never takes the keyboard; the caller places it.
+  QLineEdit* AddDisplayField(int id);
+
   void closeEvent(QCloseEvent* event) override;  // the window stays
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

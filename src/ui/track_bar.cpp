@@ -40,12 +40,6 @@ double ColumnLeft(int track) {
                                : kDrumLeft + kColumnPitch * (track - kMelodyTracks);
 }
 
-struct ButtonPicture {
-  int id;
-  const char* name;
-  int width;
-  int height;
-};
 constexpr ButtonPicture kPictures[] = {
     {kTrackEditButtons[0], "B_TRACK_1", 14, 21},
     {kTrackEditButtons[1], "B_TRACK_2", 14, 21},
@@ -128,26 +122,13 @@ QPushButton* TrackBar::AddButton(int id, const char* text, double x, double y, d
 }
 
 QLineEdit* TrackBar::AddField(int id, double x, double w) {
-  auto* field = new QLineEdit(this);
-  field->setObjectName(QString::number(id));
+  QLineEdit* field = AddDisplayField(id);
   Place(field, x, 20, w, 12);
-  field->setReadOnly(true);
-  field->setAlignment(Qt::AlignCenter);
-  field->setFocusPolicy(Qt::NoFocus);
-  field->setTextMargins(0, 0, 0, 0);
   return field;
 }
 
 void TrackBar::LoadButtonPictures(const std::string& theme_path) {
-  for (const ButtonPicture& p : kPictures) {
-    QPushButton* button = Button(p.id);
-    if (!button) continue;
-    const LoadedPicture loaded = LoadButtonBitmap(theme_path, p.name, p.width, p.height);
-    if (loaded.picture.Empty()) continue;  // the text label stays
-    button->setText({});
-    button->setIcon(QIcon(SurfacePixmap(loaded.picture)));
-    button->setIconSize(QSize(p.width, p.height));
-  }
+  LoadPictures(kPictures, theme_path);
 }
 
 void TrackBar::SetMuteBoxes(const std::array<bool, kTrackCount>& ticked) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/features/dialogs.h"
 #include "app/file_chooser.h"
 #include "app/message_box.h"
 #include "app/recent_files.h"
@@ -70,6 +71,7 @@ struct EditorParts {
   Shell& shell;
   MessagePresenter& messages;
   FileChooser& files;
+  DialogPresenter& dialogs;
 
   bool Playing() const { return engine.Playing(); }
   // The whole score drawn into the back surface and repainted.

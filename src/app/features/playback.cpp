@@ -51,6 +51,7 @@ void Playback::Toggle() {
 }
 
 void Playback::Play() {
+  if (before_play_) before_play_();
   parts_.shell.SetMenusEnabled(false);
   parts_.shell.SetAcceptDrops(false);
   // The mute flags are the track state already (the mute boxes set them); playback starts at

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/commands/command_dispatch.h"
 #include "app/features/editor_parts.h"
@@ -24,6 +25,9 @@ class Playback {
   void Stop();
   // The display-rate timer's work during playback.
   void Poll(uint32_t now_ms);
+  // Runs before the sequencer starts: a mouse gesture still under way ends first, since its
+  // release would change the lists the sequencer reads.
+  void SetBeforePlayHandler(std::function<void()> handler) { before_play_ = std::move(handler); }
   // Whether a device is open; without one playback is silent and says so once.
   void SetHasDevice(bool has) { has_device_ = has; }
 
@@ -36,6 +40,7 @@ class Playback {
   bool expects_device_;
   bool has_device_ = false;
   bool told_silent_ = false;
+  std::function<void()> before_play_;
 };
 
 }  // namespace zym::app

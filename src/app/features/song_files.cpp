@@ -152,9 +152,12 @@ void SongFiles::WriteSongTo(const std::string& path) {
 void SongFiles::ExportMidi() {
   AppState& state = parts_.state;
   state.work_path = MidiNameFor(state.current_file_name);
-  const std::optional<std::string> path = parts_.files.ChooseMidiTarget(
-      msg::kMidiTitle, state.work_path, parts_.midi, parts_.song.info);
+  const std::optional<std::string> path =
+      parts_.files.ChooseMidiTarget(msg::kMidiTitle, state.work_path);
   if (!path) return;
+  MidiOptionsModel options(parts_.midi, parts_.song.info);
+  if (parts_.dialogs.Run(options) != DialogAnswer::kOk) return;
+  parts_.midi = options.draft;
   state.work_path = *path;
   const FileResult result = ExportStandardMidi(parts_.song, parts_.midi, state.work_path);
   if (!result) ShowFailure(result);

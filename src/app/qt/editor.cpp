@@ -25,6 +25,7 @@
 #include "app/features/song_files.h"
 #include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
+#include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_file_chooser.h"
 #include "app/qt/qt_message_box.h"
 #include "app/qt/qt_shell.h"
@@ -100,6 +101,10 @@ void Editor::Start(const std::string& command_line, bool show) {
   if (!options_.files) {
     own_files_ = std::make_unique<QtFileChooser>(window_.get());
     options_.files = own_files_.get();
+  }
+  if (!options_.dialogs) {
+    own_dialogs_ = std::make_unique<QtDialogs>(window_.get());
+    options_.dialogs = own_dialogs_.get();
   }
   menu_ = new CommandMenu(window_->menuBar(), window_.get(), EditorFeatures(),
                           [this](const CommandInfo& info) { dispatch_.Run(info); });
@@ -188,7 +193,8 @@ void Editor::Start(const std::string& command_line, bool show) {
 void Editor::BuildFeatures(bool expects_device) {
   shell_ = std::make_unique<QtShell>(*window_, *menu_, *player_, *track_window_, *playback_timer_);
   parts_.reset(new EditorParts{*song_, view_, renderer_, selection_, engine_, state_, recent_,
-                               midi_, *shell_, *options_.messages, *options_.files});
+                               midi_, *shell_, *options_.messages, *options_.files,
+                               *options_.dialogs});
   history_ = std::make_unique<History>(*parts_);
   links_ = std::make_unique<EditorLinks>(*parts_, *history_);
   playback_ = std::make_unique<Playback>(*parts_, *links_, expects_device);
@@ -200,6 +206,9 @@ void Editor::BuildFeatures(bool expects_device) {
   mouse_ = std::make_unique<MouseEditing>(*song_, view_, renderer_, selection_, *links_);
   piano_ = std::make_unique<KeyboardPiano>(*links_);
   links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get());
+  playback_->SetBeforePlayHandler([this] {
+    if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
+  });
 
   song_->listener = links_.get();
   view_.listener = links_.get();

@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
+#include "app/features/dialogs.h"
 #include "app/file_chooser.h"
 #include "app/message_box.h"
 #include "app/qt/command_menu.h"
@@ -56,6 +57,7 @@ struct EditorOptions {
   SoundOutput sound = SoundOutput::kDevice;
   MessagePresenter* messages = nullptr;  // null: message boxes over the main window
   FileChooser* files = nullptr;          // null: the file dialogs
+  DialogPresenter* dialogs = nullptr;    // null: the Qt dialogs
   int year = 0;                          // 0: the current local year
   bool ends_application = false;         // the exit path also ends the application's loop
 };
@@ -148,6 +150,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
 
   std::unique_ptr<MessagePresenter> own_messages_;
   std::unique_ptr<FileChooser> own_files_;
+  std::unique_ptr<DialogPresenter> own_dialogs_;
 
   std::unique_ptr<MainWindow> window_;
   CommandMenu* menu_ = nullptr;           // owned by the window's menu bar

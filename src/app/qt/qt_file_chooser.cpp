@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include "core/message_table.h"
-#include "ui/midi_options_dialog.h"
 
 namespace zym::app {
 
@@ -51,17 +50,8 @@ std::optional<std::string> QtFileChooser::ChooseSongToSave(int title, const std:
   return RunSaveDialog(owner_, title, current, 109, "zym");
 }
 
-std::optional<std::string> QtFileChooser::ChooseMidiTarget(int title, const std::string& initial,
-                                                           MidiExportOptions& options,
-                                                           const SongInfo& info) {
-  std::optional<std::string> path = RunSaveDialog(owner_, title, initial, 110, "mid");
-  if (!path) return std::nullopt;
-  // The panel works on a draft, so that a cancelled step leaves the options untouched.
-  MidiExportOptions draft = options;
-  ui::MidiOptionsDialog panel(draft, info, owner_);
-  if (panel.exec() != QDialog::Accepted) return std::nullopt;
-  options = draft;
-  return path;
+std::optional<std::string> QtFileChooser::ChooseMidiTarget(int title, const std::string& initial) {
+  return RunSaveDialog(owner_, title, initial, 110, "mid");
 }
 
 }  // namespace zym::app

@@ -1,4 +1,4 @@
-// FileChooser with QFileDialog; the MIDI options come as the step right after the file name.
+// FileChooser with QFileDialog.
 // UI thread.
 #pragma once
 
@@ -15,9 +15,7 @@ class QtFileChooser : public FileChooser {
   explicit QtFileChooser(QWidget* owner) : owner_(owner) {}
   std::optional<std::string> ChooseSongToOpen(int title) override;
   std::optional<std::string> ChooseSongToSave(int title, const std::string& current) override;
-  std::optional<std::string> ChooseMidiTarget(int title, const std::string& initial,
-                                              MidiExportOptions& options,
-                                              const SongInfo& info) override;
+  std::optional<std::string> ChooseMidiTarget(int title, const std::string& initial) override;
 
  private:
   QWidget* owner_;

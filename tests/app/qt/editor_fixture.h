@@ -7,6 +7,7 @@
 #include <QAction>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,27 @@ class ScriptedFiles : public FileChooser {
     offered.push_back(current);
     return Next();
   }
-  std::optional<std::string> ChooseMidiTarget(int, const std::string& initial, MidiExportOptions&,
-                                              const SongInfo&) override {
+  std::optional<std::string> ChooseMidiTarget(int, const std::string& initial) override {
     offered.push_back(initial);
     return Next();
+  }
+};
+
+// Answers each dialog from a script (OK once it runs out), after letting `edit` change its
+// model as a user would; records the names of the dialogs shown.
+class ScriptedDialogs : public DialogPresenter {
+ public:
+  std::deque<DialogAnswer> answers;
+  std::function<void(DialogModel&)> edit;
+  std::vector<std::string> shown;
+
+  DialogAnswer Run(DialogModel& model) override {
+    shown.emplace_back(model.Name());
+    if (edit) edit(model);
+    if (answers.empty()) return DialogAnswer::kOk;
+    const DialogAnswer a = answers.front();
+    answers.pop_front();
+    return a;
   }
 };
 
@@ -55,15 +73,16 @@ class EditorTest : public ::testing::Test {
   std::string SettingsFile() const { return dir.File("zymbala.ini"); }
   void WriteSettings(const std::string& text) { std::ofstream(SettingsFile()) << text; }
 
-  void Start(const std::string& command_line = {}) {
+  void Start(const std::string& command_line = {}, bool show = false) {
     EditorOptions options;
     options.settings_path = SettingsFile();
     options.sound = SoundOutput::kNone;
     options.messages = &messages;
     options.files = &files;
+    options.dialogs = &dialogs;
     options.year = 2026;
     editor = std::make_unique<Editor>(options);
-    editor->Start(command_line, false);
+    editor->Start(command_line, show);
   }
 
   std::string Title() const { return editor->Window().windowTitle().toStdString(); }
@@ -78,6 +97,7 @@ class EditorTest : public ::testing::Test {
   TempDir dir;
   RecordingMessages messages;
   ScriptedFiles files;
+  ScriptedDialogs dialogs;
   std::unique_ptr<Editor> editor;
 };
 

@@ -163,8 +163,20 @@ TEST_F(EditorTest, MidiExportOffersTheSongsNameWithMid) {
   editor->Dispatch(40264);  // cancelled: nothing written
   ASSERT_EQ(files.offered.size(), 1u);
   EXPECT_EQ(files.offered[0], dir.File("theme.mid"));
+  EXPECT_TRUE(dialogs.shown.empty()) << "no options without a file";
+
+  // The options step cancelled: nothing written, the options as they were.
+  dialogs.edit = [](DialogModel& model) { static_cast<MidiOptionsModel&>(model).draft.repeat = 7; };
+  dialogs.answers.push_back(DialogAnswer::kCancel);
   files.answers.push_back(dir.File("out.mid"));
   editor->Dispatch(40259);
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"MIDIOPTIONS"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.mid")));
+  EXPECT_NE(editor->MidiOptions().repeat, 7);
+
+  files.answers.push_back(dir.File("out.mid"));
+  editor->Dispatch(40259);
+  EXPECT_EQ(editor->MidiOptions().repeat, 7) << "OK takes the options";
   const std::vector<uint8_t> bytes = zym::test::ReadBytes(dir.File("out.mid"));
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "MThd");
