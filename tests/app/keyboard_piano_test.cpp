@@ -148,6 +148,34 @@ TEST_F(KeyboardPianoTest, NothingHappensWhileKeysAreNotAllowed) {
   EXPECT_EQ(Lit(), (std::vector<int>{48}));
 }
 
+TEST_F(KeyboardPianoTest, LosingTheKeyboardReleasesWhatIsHeld) {
+  piano.ReleaseAll();
+  EXPECT_TRUE(host.Take().empty()) << "nothing held, nothing stopped";
+  piano.PianoKeyDown(kVkTab, false);
+  piano.PianoKeyDown(kVkZ, false);
+  host.Take();
+  piano.ReleaseAll();
+  EXPECT_EQ(host.Take(), (Calls{"stop all", "lit"}));
+  EXPECT_FALSE(piano.OctaveUp());
+  EXPECT_TRUE(Lit().empty());
+  piano.PianoKeyUp(kVkZ);  // the release that comes late ends nothing
+  EXPECT_TRUE(host.Take().empty());
+}
+
+// A key pressed while refused and released once allowed ends nothing: it has no pair of its
+// own, and the pair it would name may belong to another key still held.
+TEST_F(KeyboardPianoTest, AReleaseOfARefusedPressEndsNoOtherKey) {
+  piano.PianoKeyDown(kVkZ, false);  // pair 0
+  piano.PianoKeyDown(kVkX, false);  // pair 1, the same octave
+  host.allowed = false;
+  piano.PianoKeyDown(kVkS, false);
+  host.allowed = true;
+  host.Take();
+  piano.PianoKeyUp(kVkS);
+  EXPECT_TRUE(host.Take().empty());
+  EXPECT_EQ(Lit(), (std::vector<int>{33, 35}));
+}
+
 TEST_F(KeyboardPianoTest, KeysHeldTogetherTakeThePairsInTurn) {
   host.track = 9;  // a drum track is played the same way; the engine decides how it sounds
   piano.PianoKeyDown(kVkZ, false);

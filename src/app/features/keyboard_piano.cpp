@@ -1,5 +1,7 @@
 #include "app/features/keyboard_piano.h"
 
+#include <algorithm>
+
 #include <cstddef>
 
 namespace zym::app {
@@ -99,6 +101,16 @@ bool KeyboardPiano::IsLit(int key) const {
          lit_keys_[static_cast<size_t>(key)] != 0;
 }
 
+void KeyboardPiano::ReleaseAll() {
+  const bool sounding =
+      std::any_of(key_pairs_.begin(), key_pairs_.end(), [](int32_t p) { return p >= 0; });
+  octave_up_ = octave_down_ = 0;
+  key_pairs_.fill(-1);
+  if (!sounding) return;
+  host_.StopAllNotes();
+  ClearLitKeys();
+}
+
 void KeyboardPiano::ClearLitKeys() {
   lit_keys_.fill(0);
   host_.LitKeysChanged();
@@ -132,6 +144,9 @@ void KeyboardPiano::PianoKeyUp(int vk, bool repeat) {
   }
   const uint32_t i = KeyIndexOf(vk);
   if (i == kNotAPianoKey) return;
+  // A key whose press was refused (during playback) sounds nothing of its own; ending "its"
+  // pair would cut another key held in that octave.
+  if (key_pairs_[i] < 0) return;
   // The octave flags as they are now: a key held across a Tab or Shift change ends the key of
   // the new octave (Tab and Shift themselves stopped every note anyway).
   const int shifted = OctaveShift() + static_cast<int>(i);

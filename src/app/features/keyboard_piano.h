@@ -44,6 +44,10 @@ class KeyboardPiano {
   void PianoKeyDown(int vk, bool repeat);
   void PianoKeyUp(int vk, bool repeat = false);
 
+  // The keyboard went to another window or program, so no release will come: every held key
+  // and octave key counts as released, and what sounds from the keyboard stops.
+  void ReleaseAll();
+
   // The key index (33 .. 51) of a piano key's virtual-key code, kNotAPianoKey for any other.
   uint32_t KeyIndexOf(int vk) const;
   // The pair index a held key sounds on, -1 while it is up. `key_index` is 0 .. 127.

@@ -23,6 +23,11 @@ int EditButtonTrack(int id) {
 TrackBarModel::TrackBarModel(SongData& song, Selection& selection, TrackBarHost& host)
     : song_(song), selection_(selection), host_(host) {}
 
+void TrackBarModel::Register(CommandDispatch& dispatch) {
+  dispatch.RegisterRange(kFirstTrackCommand, kTrackKeyCount, [this](int t) { SelectTrack(t); });
+  dispatch.RegisterRange(kFirstMuteCommand, kTrackKeyCount, [this](int t) { ToggleMute(t); });
+}
+
 void TrackBarModel::Start() {
   for (int t = 0; t < kTrackCount; ++t) SetBox(t, false);
   ShowBoxes();

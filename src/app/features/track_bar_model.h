@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/commands/command_dispatch.h"
 #include "core/selection.h"
 #include "core/song_data.h"
 #include "core/song_types.h"
@@ -55,6 +56,8 @@ class TrackBarModel {
  public:
   // The three outlive the model.
   TrackBarModel(SongData& song, Selection& selection, TrackBarHost& host);
+  // The track keys 1-8 and Q-I, and Shift with them for the mutes.
+  void Register(CommandDispatch& dispatch);
 
   // The window was created: no box ticked, every flag cleared, the track and wait shown.
   void Start();

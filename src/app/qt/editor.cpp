@@ -160,6 +160,11 @@ void Editor::Start(const std::string& command_line, bool show) {
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
 
   BuildFeatures(expects_device);
+  // A key released while another program has the keyboard never reaches us.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
+                   [this](Qt::ApplicationState state) {
+                     if (state != Qt::ApplicationActive) piano_->ReleaseAll();
+                   });
   view_.InitViewScrolling(settings_.vpos);
   engine_.SetPlayPosition(*song_, 0);
 
@@ -222,11 +227,9 @@ void Editor::RegisterCommands() {
   playback_->Register(dispatch_);
   files_->Register(dispatch_);
   edit_->Register(dispatch_);
-  dispatch_.RegisterRange(kFirstTrackCommand, kTrackKeyCount,
-                          [this](int track) { track_bar_->SelectTrack(track); });
-  dispatch_.RegisterRange(kFirstMuteCommand, kTrackKeyCount,
-                          [this](int track) { track_bar_->ToggleMute(track); });
-  // P and O: a press where the pointer is, with that button's flag alone.
+  track_bar_->Register(dispatch_);
+  // P and O: a press where the pointer is, with that button's flag alone. The mouse editing
+  // lives below the shell and knows no commands, so its keys are wired here.
   dispatch_.Register(cmd::kPressLeft,
                      [this](const CommandInfo&) { mouse_->LeftPress(kMouseLeft); });
   dispatch_.Register(cmd::kPressRight,
