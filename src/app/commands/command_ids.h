@@ -49,6 +49,10 @@ inline constexpr int kOpenTitle = 61;
 inline constexpr int kSaveTitle = 62;
 inline constexpr int kMidiTitle = 63;
 inline constexpr int kNotASong = 64;
+// "!"-separated name filters of the file dialogs.
+inline constexpr int kSaveSongFilters = 109;
+inline constexpr int kMidiFilters = 110;
+inline constexpr int kOpenSongFilters = 111;
 }  // namespace msg
 
 namespace caption {

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "app/commands/command_ids.h"
 #include "core/message_table.h"
 
 namespace zym::app {
@@ -40,18 +41,18 @@ std::optional<std::string> QtFileChooser::ChooseSongToOpen(int title) {
   QFileDialog dialog(owner_, Text(MessageText(title)));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(FileFilters(111));
+  dialog.setNameFilters(FileFilters(msg::kOpenSongFilters));
   dialog.setDefaultSuffix("zym");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtFileChooser::ChooseSongToSave(int title, const std::string& current) {
-  return RunSaveDialog(owner_, title, current, 109, "zym");
+  return RunSaveDialog(owner_, title, current, msg::kSaveSongFilters, "zym");
 }
 
 std::optional<std::string> QtFileChooser::ChooseMidiTarget(int title, const std::string& initial) {
-  return RunSaveDialog(owner_, title, initial, 110, "mid");
+  return RunSaveDialog(owner_, title, initial, msg::kMidiFilters, "mid");
 }
 
 }  // namespace zym::app
