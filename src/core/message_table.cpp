@@ -164,4 +164,26 @@ std::string_view MessageFirstItem(int number) {
   return MessageItems(number).front();
 }
 
+std::string FormatMessage(std::string_view text, char letter,
+                          std::initializer_list<int64_t> numbers) {
+  std::string out;
+  auto number = numbers.begin();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size()) {
+      if (text[i + 1] == 'c') {
+        out += letter;
+        ++i;
+        continue;
+      }
+      if (text[i + 1] == 'd' && number != numbers.end()) {
+        out += std::to_string(*number++);
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace zym

@@ -18,29 +18,6 @@ constexpr int kMsgSelectedRange = 105;    // "The selected range"
 constexpr int kMsgAllSelected = 106;      // "The selected range of all tracks"
 constexpr int kMsgBeginningToEnd = 115;   // " from beginning to end"
 
-// Fills the table's %c and %d fields in order. Only these two occur in the selection's
-// texts; anything else is copied as it stands.
-std::string Format(std::string_view text, char letter, std::initializer_list<int64_t> numbers) {
-  std::string out;
-  auto number = numbers.begin();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size()) {
-      if (text[i + 1] == 'c') {
-        out += letter;
-        ++i;
-        continue;
-      }
-      if (text[i + 1] == 'd' && number != numbers.end()) {
-        out += std::to_string(*number++);
-        ++i;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
 char Letter(int track) {
   return track >= 0 && track < kTrackCount ? TrackName(track) : '?';
 }
@@ -95,7 +72,7 @@ int32_t MeasureEnd(const SongInfo& info, int32_t s) {
 
 std::string MouseSelectionText(const Selection& sel) {
   if (sel.all_tracks) return std::string(MessageText(kMsgAllSelected));
-  return Format(MessageText(kMsgTrackPossessive), Letter(sel.track), {}) +
+  return FormatMessage(MessageText(kMsgTrackPossessive), Letter(sel.track), {}) +
          std::string(MessageText(kMsgSelectedRange));
 }
 
@@ -169,10 +146,10 @@ void SelectMeasures(Selection& sel, const SongData& song, int32_t left_step, int
   sel.all_tracks = scope == TrackScope::kAllTracks;
   sel.last_measure_count = count;
   if (sel.all_tracks)
-    sel.listener->SetMessageLine(Format(MessageText(kMsgAllMeasures), ' ', {m0, m1}));
+    sel.listener->SetMessageLine(FormatMessage(MessageText(kMsgAllMeasures), ' ', {m0, m1}));
   else
     sel.listener->SetMessageLine(
-        Format(MessageText(kMsgTrackMeasures), Letter(sel.track), {m0, m1}));
+        FormatMessage(MessageText(kMsgTrackMeasures), Letter(sel.track), {m0, m1}));
   sel.listener->RedrawScore();
 }
 
@@ -181,8 +158,9 @@ void SelectAll(Selection& sel, const SongData& song) {
   sel.last_step = Clamp(Measure(song.info) * 999);
   sel.track = song.current_track;
   sel.all_tracks = false;
-  sel.listener->SetMessageLine(Format(MessageText(kMsgTrackPossessive), Letter(sel.track), {}) +
-                               std::string(MessageText(kMsgBeginningToEnd)));
+  sel.listener->SetMessageLine(
+      FormatMessage(MessageText(kMsgTrackPossessive), Letter(sel.track), {}) +
+      std::string(MessageText(kMsgBeginningToEnd)));
   sel.listener->RedrawScore();
 }
 

@@ -12,16 +12,6 @@ namespace zym::ui {
 
 namespace {
 
-// The bar's layout in dialog units, as the controls were designed, and the pixel scale.
-constexpr double kUnitX = 1.75;
-constexpr double kUnitY = 1.75;
-int X(double units) {
-  return static_cast<int>(units * kUnitX + 0.5);
-}
-int Y(double units) {
-  return static_cast<int>(units * kUnitY + 0.5);
-}
-
 constexpr ButtonPicture kPictures[] = {
     {kPlayerStart, "B_HEAD", 24, 24},
     {kPlayerMeasureBack, "B_LEFT", 24, 24},
@@ -46,7 +36,7 @@ QFont PositionFont() {
 
 PlayerBar::PlayerBar(QWidget* owner, CommandSink sink)
     : ToolWindow(owner, "PLAYER"), sink_(std::move(sink)) {
-  setFixedSize(X(201), Y(20));
+  setFixedSize(UnitsX(201), UnitsY(20));
 
   AddButton(kPlayerStart, "Start", 8, 15);
   AddButton(kPlayerMeasureBack, "", 29, 15);
@@ -60,7 +50,7 @@ PlayerBar::PlayerBar(QWidget* owner, CommandSink sink)
   QFont small = label->font();
   small.setPixelSize(10);  // the label is drawn in the bar's small dialog font
   label->setFont(small);
-  label->setGeometry(X(141), Y(5), X(17), Y(12));
+  label->setGeometry(UnitsX(141), UnitsY(5), UnitsX(17), UnitsY(12));
 
   const QFont font = PositionFont();
   measure_ = AddField(kPlayerMeasureField, 158, 22);
@@ -72,20 +62,16 @@ PlayerBar::PlayerBar(QWidget* owner, CommandSink sink)
 }
 
 QPushButton* PlayerBar::AddButton(int id, const char* text, int x, int w) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(QString::number(id));
-  button->setGeometry(X(x), Y(2), X(w), Y(16));
-  // The keyboard stays with the main window, where the keys work.
-  button->setFocusPolicy(Qt::NoFocus);
-  connect(button, &QPushButton::clicked, this, [this, id] {
-    if (sink_) sink_(id);
+  QPushButton* button = AddIdButton(id, text, [this](int pressed) {
+    if (sink_) sink_(pressed);
   });
+  button->setGeometry(UnitsX(x), UnitsY(2), UnitsX(w), UnitsY(16));
   return button;
 }
 
 QLineEdit* PlayerBar::AddField(int id, int x, int w) {
   QLineEdit* field = AddDisplayField(id);
-  field->setGeometry(X(x), Y(3) - 4, X(w), Y(15) + 4);
+  field->setGeometry(UnitsX(x), UnitsY(3) - 4, UnitsX(w), UnitsY(15) + 4);
   return field;
 }
 

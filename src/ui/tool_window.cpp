@@ -34,6 +34,16 @@ void ToolWindow::LoadPictures(std::span<const ButtonPicture> pictures,
   }
 }
 
+QPushButton* ToolWindow::AddIdButton(int id, const char* text, std::function<void(int)> report) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(QString::number(id));
+  button->setFocusPolicy(Qt::NoFocus);
+  connect(button, &QPushButton::clicked, this, [report = std::move(report), id] {
+    if (report) report(id);
+  });
+  return button;
+}
+
 QLineEdit* ToolWindow::AddDisplayField(int id) {
   auto* field = new QLineEdit(this);
   field->setObjectName(QString::number(id));

@@ -2,6 +2,7 @@
 // body and that stays when asked to close. UI thread.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -9,8 +10,23 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 
 namespace zym::ui {
+
+// The tool windows are laid out in dialog units, as their controls were designed; these give
+// pixels. Both edges of a placed control are rounded, so edges aligned in units stay aligned.
+inline constexpr double kDialogUnit = 1.75;
+inline int UnitsX(double units) {
+  return static_cast<int>(units * kDialogUnit + 0.5);
+}
+inline int UnitsY(double units) {
+  return static_cast<int>(units * kDialogUnit + 0.5);
+}
+inline void PlaceInUnits(QWidget* w, double x, double y, double width, double height) {
+  w->setGeometry(UnitsX(x), UnitsY(y), UnitsX(x + width) - UnitsX(x),
+                 UnitsY(y + height) - UnitsY(y));
+}
 
 // A button's picture: the button's id, the picture's name and the size it is shown at.
 struct ButtonPicture {
@@ -29,6 +45,9 @@ class ToolWindow : public QWidget {
   // Puts each picture on its button (found by id), from the theme folder when one is chosen
   // (empty: built in); a button whose picture cannot be had keeps its text.
   void LoadPictures(std::span<const ButtonPicture> pictures, const std::string& theme_path);
+  // A push button that reports its id to `report` and never takes the keyboard (which stays
+  // with the main window, where the keys work); the caller places it.
+  QPushButton* AddIdButton(int id, const char* text, std::function<void(int)> report);
   // A read-only, centred display box that never takes the keyboard; the caller places it.
   QLineEdit* AddDisplayField(int id);
 

@@ -14,21 +14,6 @@ namespace zym::ui {
 
 namespace {
 
-// The window's layout in dialog units, as the controls were designed, and the pixel scale
-// (the player bar's).
-constexpr double kUnitX = 1.75;
-constexpr double kUnitY = 1.75;
-int X(double units) {
-  return static_cast<int>(units * kUnitX + 0.5);
-}
-int Y(double units) {
-  return static_cast<int>(units * kUnitY + 0.5);
-}
-// Both edges are rounded, so that edges aligned in units stay aligned in pixels.
-void Place(QWidget* w, double x, double y, double width, double height) {
-  w->setGeometry(X(x), Y(y), X(x + width) - X(x), Y(y + height) - Y(y));
-}
-
 // Columns of the sixteen tracks: the melody run, then the drum run after a gap.
 constexpr double kColumnWidth = 8;
 constexpr double kColumnPitch = 9;
@@ -66,15 +51,15 @@ constexpr ButtonPicture kPictures[] = {
 
 TrackBar::TrackBar(QWidget* owner, ButtonSink on_button, BoxSink on_box)
     : ToolWindow(owner, "TRACK"), on_button_(std::move(on_button)), on_box_(std::move(on_box)) {
-  setFixedSize(X(229), Y(36));
+  setFixedSize(UnitsX(229), UnitsY(36));
   QFont small = font();
   small.setPixelSize(10);  // the window's small dialog font
   setFont(small);
 
   auto* edit = new QLabel("Edit", this);
-  Place(edit, 1, 3, 18, 8);
+  PlaceInUnits(edit, 1, 3, 18, 8);
   auto* mute = new QLabel("Mute", this);
-  Place(mute, 1, 15, 18, 8);
+  PlaceInUnits(mute, 1, 15, 18, 8);
 
   for (int t = 0; t < kTrackCount; ++t) {
     const double left = ColumnLeft(t);
@@ -83,7 +68,7 @@ TrackBar::TrackBar(QWidget* owner, ButtonSink on_button, BoxSink on_box)
 
     auto* box = new QCheckBox(this);
     box->setObjectName(QString::number(kTrackMuteBoxes[t]));
-    Place(box, left, 14, kColumnWidth, 9);
+    PlaceInUnits(box, left, 14, kColumnWidth, 9);
     box->setFocusPolicy(Qt::NoFocus);
     // `clicked` comes from the user only, so the boxes the editor sets report nothing.
     connect(box, &QCheckBox::clicked, this, [this, t](bool checked) {
@@ -110,20 +95,16 @@ TrackBar::TrackBar(QWidget* owner, ButtonSink on_button, BoxSink on_box)
 }
 
 QPushButton* TrackBar::AddButton(int id, const char* text, double x, double y, double w, double h) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(QString::number(id));
-  Place(button, x, y, w, h);
-  // The keyboard stays with the main window, where the keys work.
-  button->setFocusPolicy(Qt::NoFocus);
-  connect(button, &QPushButton::clicked, this, [this, id] {
-    if (on_button_) on_button_(id);
+  QPushButton* button = AddIdButton(id, text, [this](int pressed) {
+    if (on_button_) on_button_(pressed);
   });
+  PlaceInUnits(button, x, y, w, h);
   return button;
 }
 
 QLineEdit* TrackBar::AddField(int id, double x, double w) {
   QLineEdit* field = AddDisplayField(id);
-  Place(field, x, 20, w, 12);
+  PlaceInUnits(field, x, 20, w, 12);
   return field;
 }
 

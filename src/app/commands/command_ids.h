@@ -20,6 +20,13 @@ inline constexpr int kUndo = 40106;
 inline constexpr int kRedo = 40108;
 inline constexpr int kSelectAll = 40110;
 inline constexpr int kDeselect = 40111;
+inline constexpr int kCopyDialog = 40012;
+inline constexpr int kBulkCopyDialog = 40019;
+inline constexpr int kPanDialog = 40013;
+inline constexpr int kVolumeDialog = 40015;
+inline constexpr int kTransposeDialog = 40014;
+inline constexpr int kDeleteDialog = 40010;
+inline constexpr int kSwapTracksDialog = 40257;
 inline constexpr int kEscape = 40178;
 inline constexpr int kNumpadDecimal = 40172;
 // Preferences

@@ -33,8 +33,7 @@ void EditCommands::Register(CommandDispatch& dispatch) {
   dispatch.Register(cmd::kDeselect,
                     [this](const CommandInfo&) { ClearSelection(parts_.selection); });
   const auto clear_and_empty_line = [this](const CommandInfo&) {
-    ClearSelection(parts_.selection);
-    parts_.shell.ShowInfo({});
+    ClearSelection(parts_.selection);  // which empties the message line too
     parts_.Redraw();
   };
   dispatch.Register(cmd::kEscape, clear_and_empty_line);

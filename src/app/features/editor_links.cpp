@@ -70,7 +70,10 @@ void EditorLinks::RedrawSelectionRow() {
                             v.client_height);
 }
 void EditorLinks::SetMessageLine(const std::string& text) {
-  parts_.shell.ShowInfo(text);
+  if (edit_toolbar_) edit_toolbar_->SetMessageLine(text);
+}
+void EditorLinks::ShowModeIndicators() {
+  if (edit_toolbar_) edit_toolbar_->ShowModeIndicators();
 }
 
 // --- AppStateListener ---
@@ -109,6 +112,7 @@ void EditorLinks::PreferenceChanged(Pref pref, int32_t value) {
       break;  // read where they are used (EnablePlaying, QuitMessage, SmoothScroll, Autosave)
   }
   if (InfoOf(pref).redraws_score && started_) renderer.DrawScore();
+  if (InfoOf(pref).shows_indicators) ShowModeIndicators();
 }
 
 void EditorLinks::TitleChanged(const std::string& title) {

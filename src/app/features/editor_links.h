@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "app/features/edit_toolbar_model.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
 #include "app/features/keyboard_piano.h"
@@ -21,12 +22,14 @@ class EditorLinks final : public SongListener,
                           public AppStateListener,
                           public MouseEditingHost,
                           public TrackBarHost,
-                          public PianoHost {
+                          public PianoHost,
+                          public EditToolbarHost {
  public:
   EditorLinks(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
   // The parts made after the links, which the links reach.
-  void Connect(TrackBarModel* track_bar, MouseEditingPrefs* mouse_prefs,
-               const KeyboardPiano* piano) {
+  void Connect(TrackBarModel* track_bar, MouseEditingPrefs* mouse_prefs, const KeyboardPiano* piano,
+               EditToolbarModel* edit_toolbar) {
+    edit_toolbar_ = edit_toolbar;
     track_bar_ = track_bar;
     mouse_prefs_ = mouse_prefs;
     piano_ = piano;
@@ -59,10 +62,12 @@ class EditorLinks final : public SongListener,
   void RedrawScore() override { parts_.Redraw(); }
   void RedrawSelectionRow() override;
   void SetMessageLine(const std::string& text) override;
+  void ShowModeIndicators() override;
 
   // AppStateListener
   void PreferenceChanged(Pref pref, int32_t value) override;
   void TitleChanged(const std::string& title) override;
+  void EditToolbarShown(bool shown) override { parts_.shell.ShowEditToolbar(shown); }
 
   // MouseEditingHost
   PointerState ReadPointer() const override { return parts_.shell.ReadPointer(); }
@@ -88,10 +93,19 @@ class EditorLinks final : public SongListener,
   void StopAllNotes() override { parts_.engine.StopAllNotes(); }
   void LitKeysChanged() override;
 
+  // EditToolbarHost
+  void ShowMessageLine(const std::string& text) override { parts_.shell.ShowMessageLine(text); }
+  void ShowIndicators(std::string_view current, std::string_view grid,
+                      std::string_view drag) override {
+    parts_.shell.ShowIndicators(current, grid, drag);
+  }
+  void ShowToolbar(bool shown) override { parts_.shell.ShowEditToolbar(shown); }
+
  private:
   EditorParts& parts_;
   History& history_;
   TrackBarModel* track_bar_ = nullptr;
+  EditToolbarModel* edit_toolbar_ = nullptr;
   MouseEditingPrefs* mouse_prefs_ = nullptr;
   const KeyboardPiano* piano_ = nullptr;
   bool started_ = false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/features/dialogs.h"
@@ -32,14 +33,25 @@ class Shell {
   virtual void SetGrayed(int command, bool grayed) = 0;
   virtual void SetMenusEnabled(bool enabled) = 0;
   virtual void ShowRecent(const RecentFileList& recent) = 0;
-  // The InfoLine of the main window.
+  // The InfoLine (menu help, the zoom level): on the edit toolbar while it is shown, else on
+  // the main window's status line.
   virtual void ShowInfo(const std::string& text) = 0;
+  // The edit toolbar: its message line, its three indicators (empty text for a preference that
+  // is off), and the window shown without activation or hidden.
+  virtual void ShowMessageLine(const std::string& text) = 0;
+  virtual void ShowIndicators(std::string_view current, std::string_view grid,
+                              std::string_view drag) = 0;
+  virtual void ShowEditToolbar(bool shown) = 0;
   // Copies the back surface to the screen over the given part of the score.
   virtual void RepaintScore(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
   // The main window becomes active with the keyboard on the score.
   virtual void FocusScore() = 0;
   virtual void RaiseMainWindow() = 0;
   virtual void SetAcceptDrops(bool accept) = 0;
+  // The player bar's measure field as it reads now, and the bar on or off (off while a
+  // modal dialog is open).
+  virtual std::string PlayerMeasureText() const = 0;
+  virtual void SetPlayerBarEnabled(bool enabled) = 0;
   // The player bar's measure and step fields; the track bar's wait box.
   virtual void ShowPlayerPosition(int32_t measure, int32_t step) = 0;
   virtual void ShowWait(int wait) = 0;

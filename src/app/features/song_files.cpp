@@ -101,7 +101,6 @@ void SongFiles::LoadSongFile(const std::string& path) {
 
 void SongFiles::AfterSongReplaced() {
   ClearSelection(parts_.selection, ClearReason::kSongReplaced);
-  parts_.shell.ShowInfo({});
   parts_.shell.ShowWait(parts_.song.info.wait);
   parts_.Redraw();
   parts_.state.ResetMidiPrograms();
@@ -180,7 +179,6 @@ void SongFiles::LoadCommandLineSong(const std::string& command_line) {
   state.untitled = false;
   if (song_replaced_) song_replaced_();
   ClearSelection(parts_.selection, ClearReason::kSongReplaced);
-  parts_.shell.ShowInfo({});
   parts_.shell.ShowWait(parts_.song.info.wait);
   parts_.Redraw();
 }

@@ -17,11 +17,13 @@
 
 #include "app/commands/command_ids.h"
 #include "app/features/edit_commands.h"
+#include "app/features/edit_toolbar_model.h"
 #include "app/features/editor_links.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
 #include "app/features/keyboard_piano.h"
 #include "app/features/playback.h"
+#include "app/features/range_dialogs.h"
 #include "app/features/song_files.h"
 #include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
@@ -57,7 +59,8 @@ FeatureSet EditorFeatures() {
   return Features({Feature::Shell, Feature::SongFiles, Feature::MidiExport, Feature::History,
                    Feature::Selection, Feature::VolumeCurves, Feature::RangeOperations,
                    Feature::NoteMemory, Feature::SoundEngine, Feature::ScoreView, Feature::TrackBar,
-                   Feature::PlayerBar, Feature::MouseEditing});
+                   Feature::PlayerBar, Feature::MouseEditing, Feature::EditToolbar,
+                   Feature::RangeDialogs});
 }
 
 Editor::Editor(EditorOptions options)
@@ -110,7 +113,7 @@ void Editor::Start(const std::string& command_line, bool show) {
                           [this](const CommandInfo& info) { dispatch_.Run(info); });
   menu_->SetPlayingQuery([this] { return engine_.Playing(); });
   menu_->SetHighlightSink([this](int command) {
-    window_->SetInfoLine(QString::fromStdString(MenuHelpText(command, state_, recent_)));
+    if (shell_) shell_->ShowInfo(MenuHelpText(command, state_, recent_));
   });
   // F5 and numpad 0 toggle playback from whichever window has the keyboard; held, they repeat.
   auto* play_key = new QAction("Play/Stop", window_.get());
@@ -153,8 +156,12 @@ void Editor::Start(const std::string& command_line, bool show) {
     player_->LoadButtonPictures(settings_.theme_path);
     track_window_->LoadButtonPictures(settings_.theme_path);
   }
+  edit_window_ = new ui::EditToolbar(
+      window_.get(), [this](int id) { edit_toolbar_->ClickButton(id); },
+      [this] { edit_toolbar_->RightClick(); });
   PlaceToolWindow(*player_, settings_.play_window);
   PlaceToolWindow(*track_window_, settings_.track_window);
+  PlaceToolWindow(*edit_window_, settings_.copy_window);
   playback_timer_ = new QTimer(window_.get());
   playback_timer_->setInterval(15);
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
@@ -176,6 +183,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   // The flags through their setters, autosave first: the check marks follow.
   ApplySettings(state_, settings_);
   track_bar_->Start();
+  edit_toolbar_->Start();
   renderer_.DrawScore();
 
   if (show) {
@@ -186,6 +194,7 @@ void Editor::Start(const std::string& command_line, bool show) {
     }
     player_->show();
     track_window_->show();
+    if (state_.edit_toolbar_visible) edit_window_->show();
   }
   state_.UpdateTitle(false);
   history_->Clear();
@@ -196,7 +205,8 @@ void Editor::Start(const std::string& command_line, bool show) {
 }
 
 void Editor::BuildFeatures(bool expects_device) {
-  shell_ = std::make_unique<QtShell>(*window_, *menu_, *player_, *track_window_, *playback_timer_);
+  shell_ = std::make_unique<QtShell>(*window_, *menu_, *player_, *track_window_, *edit_window_,
+                                     *playback_timer_);
   parts_.reset(new EditorParts{*song_, view_, renderer_, selection_, engine_, state_, recent_,
                                midi_, *shell_, *options_.messages, *options_.files,
                                *options_.dialogs});
@@ -210,7 +220,9 @@ void Editor::BuildFeatures(bool expects_device) {
   track_bar_ = std::make_unique<TrackBarModel>(*song_, selection_, *links_);
   mouse_ = std::make_unique<MouseEditing>(*song_, view_, renderer_, selection_, *links_);
   piano_ = std::make_unique<KeyboardPiano>(*links_);
-  links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get());
+  edit_toolbar_ = std::make_unique<EditToolbarModel>(*song_, selection_, view_, state_, *links_);
+  range_dialogs_ = std::make_unique<RangeDialogs>(*parts_, *history_);
+  links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get(), edit_toolbar_.get());
   playback_->SetBeforePlayHandler([this] {
     if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
   });
@@ -228,6 +240,8 @@ void Editor::RegisterCommands() {
   files_->Register(dispatch_);
   edit_->Register(dispatch_);
   track_bar_->Register(dispatch_);
+  edit_toolbar_->Register(dispatch_);
+  range_dialogs_->Register(dispatch_);
   // P and O: a press where the pointer is, with that button's flag alone. The mouse editing
   // lives below the shell and knows no commands, so its keys are wired here.
   dispatch_.Register(cmd::kPressLeft,
@@ -277,6 +291,10 @@ void Editor::ShowPlayerPosition(int32_t measure, int32_t step) {
   links_->ShowPlayerPosition(measure, step);
 }
 
+QString Editor::InfoLineText() const {
+  return shell_->InfoLineText();
+}
+
 void Editor::FilesDropped(const std::vector<std::string>& paths) {
   files_->FilesDropped(paths);
 }
@@ -293,6 +311,7 @@ bool Editor::RequestExit() {
   exited_ = true;
   if (player_) player_->hide();
   if (track_window_) track_window_->hide();
+  if (edit_window_) edit_window_->hide();
   window_->AllowClose();
   window_->close();
   if (options_.ends_application && QCoreApplication::instance())
@@ -310,6 +329,7 @@ void Editor::WriteSettings() {
   RecordMainWindow(*window_, settings_);
   settings_.play_window = RecordToolWindow(*player_);
   settings_.track_window = RecordToolWindow(*track_window_);
+  settings_.copy_window = RecordToolWindow(*edit_window_);
   settings_.note_width = view_.note_width;
   settings_.vpos = view_.SaveViewSettings();
   settings_.recent = recent_.Entries();

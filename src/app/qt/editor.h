@@ -24,6 +24,7 @@
 #include "midi/midi_options.h"
 #include "sound/audio_output.h"
 #include "sound/sound_engine.h"
+#include "ui/edit_toolbar.h"
 #include "ui/player_bar.h"
 #include "ui/score_widget.h"
 #include "ui/track_bar.h"
@@ -39,6 +40,8 @@ class MouseEditing;
 namespace zym::app {
 
 class EditCommands;
+class EditToolbarModel;
+class RangeDialogs;
 class EditorLinks;
 class History;
 class KeyboardPiano;
@@ -102,6 +105,10 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   MainWindow& Window() { return *window_; }
   ui::PlayerBar& PlayerBar() { return *player_; }
   ui::TrackBar& TrackBar() { return *track_window_; }
+  ui::EditToolbar& EditToolbar() { return *edit_window_; }
+  EditToolbarModel& EditToolbarState() { return *edit_toolbar_; }
+  // The InfoLine as the user sees it: on the edit toolbar while that is shown.
+  QString InfoLineText() const;
   TrackBarModel& TrackBarState() { return *track_bar_; }
   MouseEditing& Mouse() { return *mouse_; }
   KeyboardPiano& Piano() { return *piano_; }
@@ -153,10 +160,11 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<DialogPresenter> own_dialogs_;
 
   std::unique_ptr<MainWindow> window_;
-  CommandMenu* menu_ = nullptr;           // owned by the window's menu bar
-  ui::PlayerBar* player_ = nullptr;       // owned by the window
-  ui::TrackBar* track_window_ = nullptr;  // owned by the window
-  QTimer* playback_timer_ = nullptr;      // owned by the window
+  CommandMenu* menu_ = nullptr;             // owned by the window's menu bar
+  ui::PlayerBar* player_ = nullptr;         // owned by the window
+  ui::TrackBar* track_window_ = nullptr;    // owned by the window
+  ui::EditToolbar* edit_window_ = nullptr;  // owned by the window
+  QTimer* playback_timer_ = nullptr;        // owned by the window
   std::unique_ptr<QtShell> shell_;
 
   // The features, made once the windows exist; each holds references to the parts above.
@@ -168,6 +176,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<SongFiles> files_;
   std::unique_ptr<EditCommands> edit_;
   std::unique_ptr<TrackBarModel> track_bar_;
+  std::unique_ptr<EditToolbarModel> edit_toolbar_;
+  std::unique_ptr<RangeDialogs> range_dialogs_;
   std::unique_ptr<MouseEditing> mouse_;
   std::unique_ptr<KeyboardPiano> piano_;
 

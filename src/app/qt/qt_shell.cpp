@@ -1,5 +1,6 @@
 #include "app/qt/qt_shell.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 
 #include "app/qt/command_menu.h"
 #include "app/qt/main_window.h"
+#include "ui/edit_toolbar.h"
 #include "ui/player_bar.h"
 #include "ui/track_bar.h"
 
@@ -20,8 +22,13 @@ bool MenuTakesKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 QtShell::QtShell(MainWindow& window, CommandMenu& menu, ui::PlayerBar& player,
-                 ui::TrackBar& track_bar, QTimer& playback_timer)
-    : window_(window), menu_(menu), player_(player), track_bar_(track_bar), timer_(playback_timer) {
+                 ui::TrackBar& track_bar, ui::EditToolbar& edit_toolbar, QTimer& playback_timer)
+    : window_(window),
+      menu_(menu),
+      player_(player),
+      track_bar_(track_bar),
+      edit_toolbar_(edit_toolbar),
+      timer_(playback_timer) {
   qApp->installEventFilter(this);
 }
 
@@ -29,8 +36,31 @@ QtShell::~QtShell() {
   if (qApp) qApp->removeEventFilter(this);
 }
 
+// The action of the main window whose key is this keypad key, or nullptr.
+QAction* QtShell::KeypadAction(const QKeyEvent& key) const {
+  if (!(key.modifiers() & Qt::KeypadModifier)) return nullptr;
+  const QKeySequence pressed(key.keyCombination());
+  for (QAction* action : window_.actions())
+    for (const QKeySequence& shortcut : action->shortcuts())
+      if (shortcut == pressed) return action;
+  return nullptr;
+}
+
 bool QtShell::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Keypad keys are matched here, by the whole key with its keypad flag: X11's shortcut
+  // matching drops the flag, and keypad 2 would be the track key 2.
+  if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+      !qobject_cast<QMenu*>(watched) && watched->isWidgetType()) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (QAction* action = KeypadAction(key)) {
+      event->accept();
+      if (type == QEvent::KeyPress && action->isEnabled() &&
+          (!key.isAutoRepeat() || action->autoRepeat()))
+        action->trigger();
+      return true;
+    }
+  }
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!key->isAutoRepeat()) {
@@ -58,8 +88,33 @@ void QtShell::SetMenusEnabled(bool enabled) {
 void QtShell::ShowRecent(const RecentFileList& recent) {
   menu_.ShowRecent(recent);
 }
+namespace {
+
+QString Text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
 void QtShell::ShowInfo(const std::string& text) {
-  window_.SetInfoLine(QString::fromStdString(text));
+  if (edit_toolbar_.isVisible()) {
+    edit_toolbar_.ShowInfoLine(Text(text));
+  } else {
+    window_.SetInfoLine(Text(text));
+  }
+}
+QString QtShell::InfoLineText() const {
+  return edit_toolbar_.isVisible() ? edit_toolbar_.InfoLineText() : window_.InfoLine();
+}
+void QtShell::ShowMessageLine(const std::string& text) {
+  edit_toolbar_.ShowMessageLine(Text(text));
+}
+void QtShell::ShowIndicators(std::string_view current, std::string_view grid,
+                             std::string_view drag) {
+  edit_toolbar_.ShowIndicators(Text(current), Text(grid), Text(drag));
+}
+void QtShell::ShowEditToolbar(bool shown) {
+  edit_toolbar_.setVisible(shown);
 }
 void QtShell::RepaintScore(int32_t x, int32_t y, int32_t w, int32_t h) {
   window_.Score()->update(x, y, w, h);
@@ -74,6 +129,12 @@ void QtShell::RaiseMainWindow() {
 }
 void QtShell::SetAcceptDrops(bool accept) {
   window_.setAcceptDrops(accept);
+}
+std::string QtShell::PlayerMeasureText() const {
+  return player_.MeasureText().toStdString();
+}
+void QtShell::SetPlayerBarEnabled(bool enabled) {
+  player_.setEnabled(enabled);
 }
 void QtShell::ShowPlayerPosition(int32_t measure, int32_t step) {
   player_.ShowPosition(measure, step);

@@ -11,9 +11,12 @@
 
 #include "app/features/editor_parts.h"
 
+class QAction;
+class QKeyEvent;
 class QTimer;
 
 namespace zym::ui {
+class EditToolbar;
 class PlayerBar;
 class TrackBar;
 }  // namespace zym::ui
@@ -26,17 +29,25 @@ class MainWindow;
 class QtShell final : public QObject, public Shell {
  public:
   QtShell(MainWindow& window, CommandMenu& menu, ui::PlayerBar& player, ui::TrackBar& track_bar,
-          QTimer& playback_timer);
+          ui::EditToolbar& edit_toolbar, QTimer& playback_timer);
   ~QtShell() override;
 
   void SetGrayed(int command, bool grayed) override;
   void SetMenusEnabled(bool enabled) override;
   void ShowRecent(const RecentFileList& recent) override;
   void ShowInfo(const std::string& text) override;
+  void ShowMessageLine(const std::string& text) override;
+  void ShowIndicators(std::string_view current, std::string_view grid,
+                      std::string_view drag) override;
+  void ShowEditToolbar(bool shown) override;
+  // Where the InfoLine is now.
+  QString InfoLineText() const;
   void RepaintScore(int32_t x, int32_t y, int32_t w, int32_t h) override;
   void FocusScore() override;
   void RaiseMainWindow() override;
   void SetAcceptDrops(bool accept) override;
+  std::string PlayerMeasureText() const override;
+  void SetPlayerBarEnabled(bool enabled) override;
   void ShowPlayerPosition(int32_t measure, int32_t step) override;
   void ShowWait(int wait) override;
   void ShowTrackName(char name) override;
@@ -61,10 +72,13 @@ class QtShell final : public QObject, public Shell {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QAction* KeypadAction(const QKeyEvent& key) const;
+
   MainWindow& window_;
   CommandMenu& menu_;
   ui::PlayerBar& player_;
   ui::TrackBar& track_bar_;
+  ui::EditToolbar& edit_toolbar_;
   QTimer& timer_;
   std::optional<QPoint> event_pointer_;
   bool event_alt_ = false;

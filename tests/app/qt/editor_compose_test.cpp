@@ -189,6 +189,20 @@ TEST_F(ComposeTest, PianoKeysSoundByPlaceAndLightTheKeyColumn) {
   EXPECT_FALSE(ctrl_y.isAccepted()) << "with Ctrl it stays a shortcut";
 }
 
+TEST_F(ComposeTest, KeypadDigitsAreNotTheDigitRow) {
+  StartShown();
+  QTest::keyClick(Score(), Qt::Key_2, Qt::KeypadModifier);
+  EXPECT_EQ(editor->Song().current_track, 0) << "keypad 2 is no track key";
+  ASSERT_TRUE(editor->CurrentSelection().Active()) << "it selects two measures";
+  EXPECT_EQ(editor->CurrentSelection().last_step, 31);
+  QTest::keyClick(Score(), Qt::Key_2);
+  EXPECT_EQ(editor->Song().current_track, 1);
+  QTest::keyClick(Score(), Qt::Key_0, Qt::KeypadModifier);
+  EXPECT_TRUE(editor->Playing()) << "keypad 0 plays";
+  QTest::keyClick(Score(), Qt::Key_0, Qt::KeypadModifier);
+  EXPECT_FALSE(editor->Playing());
+}
+
 TEST_F(ComposeTest, AnOpenMenuKeepsItsLettersAndDigits) {
   StartShown();
   // Without a menu open, Q is the track key.
@@ -225,9 +239,10 @@ TEST_F(ComposeTest, AnInactiveItemShowsItsHelpUnderThePointer) {
   ASSERT_NE(curve, nullptr);
   ASSERT_FALSE(header->isEnabled());
   QTest::mouseMove(volume, volume->actionGeometry(curve).center());
-  EXPECT_EQ(editor->Window().InfoLine(), "");
+  EXPECT_EQ(editor->InfoLineText(), "");
   QTest::mouseMove(volume, volume->actionGeometry(header).center());
-  EXPECT_EQ(editor->Window().InfoLine().toStdString(), std::string(MessageText(86)));
+  EXPECT_EQ(editor->InfoLineText().toStdString(), std::string(MessageText(86)));
+  EXPECT_TRUE(editor->EditToolbar().isVisible()) << "the InfoLine is the toolbar's while it shows";
   volume->close();
 }
 

@@ -79,7 +79,7 @@ class EditorTest : public ::testing::Test {
     options.sound = SoundOutput::kNone;
     options.messages = &messages;
     options.files = &files;
-    options.dialogs = &dialogs;
+    options.dialogs = real_dialogs ? nullptr : &dialogs;
     options.year = 2026;
     editor = std::make_unique<Editor>(options);
     editor->Start(command_line, show);
@@ -98,6 +98,7 @@ class EditorTest : public ::testing::Test {
   RecordingMessages messages;
   ScriptedFiles files;
   ScriptedDialogs dialogs;
+  bool real_dialogs = false;  // the Qt dialogs instead of the script
   std::unique_ptr<Editor> editor;
 };
 

@@ -1,0 +1,48 @@
+// The seven range dialogs (Copy, Bulk Copy, Pan, Volume, Transpose, Delete, Swap Tracks) as
+// the editor opens them from the Edit menu and its keys: pre-filled from the selection or the
+// current track, applied by OK as often as the user likes (one undo step each), closed by
+// Cancel. The player bar is off while one is open. UI thread.
+#pragma once
+
+#include <functional>
+
+#include "app/commands/command_dispatch.h"
+#include "app/features/dialogs.h"
+#include "app/features/editor_parts.h"
+#include "app/features/history.h"
+#include "core/range_dialogs.h"
+
+namespace zym::app {
+
+// A range dialog as the presenter shows it: the model of its fields and what OK does.
+class RangeDialogRun final : public DialogModel {
+ public:
+  RangeDialogRun(RangeDialogModel& dialog, std::function<void()> ok)
+      : model(dialog), ok_(std::move(ok)) {}
+  std::string_view Name() const override;
+  // The OK button: validate, apply, show the result; the dialog stays open.
+  void PressOk() { ok_(); }
+
+  RangeDialogModel& model;
+
+ private:
+  std::function<void()> ok_;
+};
+
+class RangeDialogs final : public RangeDialogHost {
+ public:
+  RangeDialogs(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  void Register(CommandDispatch& dispatch);
+  void Open(RangeDialogKind kind);
+
+  // RangeDialogHost
+  void TakeSnapshot() override { history_.Snapshot(); }
+  void SongChanged() override { parts_.Redraw(); }
+  void RebuildTrackVoice(int track) override;
+
+ private:
+  EditorParts& parts_;
+  History& history_;
+};
+
+}  // namespace zym::app

@@ -1,0 +1,572 @@
+// The edit toolbar's model: measure selections from the left edge, duplicate, delete, insert
+// and remove time with their messages, one undo step per change, the refusals during
+// playback, the right click, the indicators, the keys and the toolbar's visibility.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/features/edit_toolbar_model.h"
+#include "core/edit_history.h"
+#include "core/message_table.h"
+#include "support/song_fixtures.h"
+
+namespace zym::app {
+namespace {
+
+using test::AppendEvent;
+using test::Event;
+using AllEvents = std::array<std::vector<Event>, kTrackCount>;
+
+// Records what the window and the editor are asked for, e.g. "snapshot", "line ...".
+struct RecordingHost : EditToolbarHost {
+  explicit RecordingHost(SongData& s) : song(s) {}
+  SongData& song;
+  bool playing = false;
+  int snapshots = 0;
+  std::string line;
+  std::string indicators;
+  bool shown = true;
+  std::vector<std::string> calls;
+
+  bool IsPlaying() const override { return playing; }
+  void TakeSnapshot() override {
+    ++snapshots;
+    zym::TakeSnapshot(song);
+    calls.push_back("snapshot");
+  }
+  void RedrawScore() override { calls.push_back("redraw"); }
+  void FocusMainWindow() override { calls.push_back("focus"); }
+  void ShowMessageLine(const std::string& text) override {
+    line = text;
+    calls.push_back("line");
+  }
+  void ShowIndicators(std::string_view current, std::string_view grid,
+                      std::string_view drag) override {
+    indicators = std::string(current) + "|" + std::string(grid) + "|" + std::string(drag);
+    calls.push_back("indicators");
+  }
+  void ShowToolbar(bool s) override {
+    shown = s;
+    calls.push_back(s ? "show" : "hide");
+  }
+};
+
+// The selection's listener as the editor wires it: descriptions go to the toolbar's line.
+struct SelectionLink : SelectionListener {
+  RecordingHost* host = nullptr;
+  EditToolbarModel* model = nullptr;
+  void RedrawScore() override { host->calls.push_back("redraw"); }
+  void SetMessageLine(const std::string& text) override { model->SetMessageLine(text); }
+  void ShowModeIndicators() override { model->ShowModeIndicators(); }
+};
+
+std::string Msg(int number) {
+  return std::string(MessageText(number));
+}
+
+class EditToolbarModelTest : public ::testing::Test {
+ protected:
+  EditToolbarModelTest() {
+    link.host = &host;
+    link.model = &toolbar;
+    selection.listener = &link;
+    toolbar.Register(dispatch);
+    toolbar.Start();
+    host.calls.clear();
+  }
+
+  AllEvents Snapshot() const {
+    AllEvents all;
+    for (int t = 0; t < kTrackCount; ++t) all[static_cast<size_t>(t)] = test::Events(*song, t);
+    return all;
+  }
+  std::vector<Event> Track(int t) const { return test::Events(*song, t); }
+  std::vector<int32_t> Positions(int t) const {
+    std::vector<int32_t> positions;
+    for (const Event& e : Track(t)) positions.push_back(std::get<0>(e));
+    return positions;
+  }
+  // The two places that keep the preference, as the editor's setter keeps them.
+  void SetAlwaysCurrent(bool on) {
+    state.preferences[Index(Pref::AlwaysCurrent)] = on ? 1 : 0;
+    selection.prefs.always_current_track = on;
+  }
+  // The same few events on every track.
+  void FillEveryTrack(const std::vector<int>& positions, int length = 1) {
+    for (int t = 0; t < kTrackCount; ++t)
+      for (int pos : positions) AppendEvent(*song, t, pos, 40, length);
+  }
+  void Press(int number) {
+    const auto info = Lookup(number);
+    ASSERT_TRUE(info) << number;
+    EXPECT_TRUE(dispatch.Run(*info)) << number;
+  }
+
+  std::unique_ptr<SongData> song = test::NewSong();
+  ScoreView view{*song};
+  AppState state;
+  Selection selection;
+  RecordingHost host{*song};
+  EditToolbarModel toolbar{*song, selection, view, state, host};
+  SelectionLink link;
+  CommandDispatch dispatch;
+};
+
+TEST_F(EditToolbarModelTest, MeasureButtonsSelectFromTheMeasureAtTheLeftEdge) {
+  struct Case {
+    int id;
+    int32_t left_step;
+    int current;
+    uint8_t beats;  // per measure, 4 steps a beat
+    int32_t first, last;
+    bool all_tracks;
+    int count;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1056, 40, 0, 4, 32, 63, false, 2, "Track 1 from measure 2-4"},
+      {1053, 15, 9, 4, 0, 15, false, 1, "Track W from measure 0-1"},
+      {1057, 16, 7, 4, 16, 63, false, 3, "Track 8 from measure 1-4"},
+      {1058, 40, 0, 4, 32, 95, false, 4, "Track 1 from measure 2-6"},
+      {1059, 47, 1, 4, 32, 159, false, 8, "Track 2 from measure 2-10"},
+      {1060, 0, 15, 4, 0, 255, false, 16, "Track I from measure 0-16"},
+      {1061, 40, 3, 4, 32, 47, true, 1, "All tracks from measure 2-3"},
+      {1064, 40, 3, 4, 32, 95, true, 4, "All tracks from measure 2-6"},
+      {1066, 100, 15, 3, 96, 287, true, 16, "All tracks from measure 8-24"},
+  };
+  FillEveryTrack({0, 33, 70});
+  const AllEvents before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    song->info.beats_per_measure = c.beats;
+    song->current_track = static_cast<int8_t>(c.current);
+    view.left_step = c.left_step;
+    host.calls.clear();
+    EXPECT_EQ(toolbar.ClickButton(c.id), 1);
+    EXPECT_EQ(selection.track, c.current);
+    EXPECT_EQ(selection.first_step, c.first);
+    EXPECT_EQ(selection.last_step, c.last);
+    EXPECT_EQ(selection.all_tracks, c.all_tracks);
+    EXPECT_EQ(selection.last_measure_count, c.count);
+    EXPECT_EQ(host.line, c.line);
+    EXPECT_EQ(toolbar.MessageBuffer(), c.line);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"line", "redraw", "indicators", "focus"}));
+  }
+  EXPECT_EQ(host.snapshots, 0) << "a selection is no change of the song";
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(EditToolbarModelTest, PlusTwoAtStepFortyThenTimesTwoCopiesTwiceToTheLeftEdge) {
+  // The note at 36 reaches into the first copy and the copied note from 60 into the second;
+  // both are shortened. The note at 60 itself lies in the cleared destination.
+  AppendEvent(*song, 0, 32, 50, 4);
+  AppendEvent(*song, 0, 36, 52, 8);
+  AppendEvent(*song, 0, 60, 54, 8);
+  AppendEvent(*song, 0, 120, 56, 2);
+  view.left_step = 40;
+  toolbar.ClickButton(1056);
+  EXPECT_EQ(selection.first_step, 32);
+  EXPECT_EQ(selection.last_step, 63);
+
+  EXPECT_EQ(toolbar.ClickButton(1068), 1);
+  EXPECT_EQ(Track(0), (std::vector<Event>{{32, 50, 4, 200, 6},
+                                          {36, 52, 4, 200, 6},
+                                          {40, 50, 4, 200, 6},
+                                          {44, 52, 8, 200, 6},
+                                          {68, 54, 4, 200, 6},
+                                          {72, 50, 4, 200, 6},
+                                          {76, 52, 8, 200, 6},
+                                          {100, 54, 8, 200, 6},
+                                          {120, 56, 2, 200, 6}}));
+  EXPECT_EQ(host.line, "Track 1 from measure 2-4 Copied 2 times to measure 2-4 of track 1.");
+  EXPECT_EQ(host.snapshots, 1);
+
+  // The buffer kept the description alone: the next result replaces the last one.
+  toolbar.ClickButton(1067);
+  EXPECT_EQ(host.line, "Track 1 from measure 2-4 Copied 1 times to measure 2-4 of track 1.");
+  EXPECT_EQ(toolbar.MessageBuffer(), "Track 1 from measure 2-4");
+}
+
+TEST_F(EditToolbarModelTest, DuplicateAndDeleteWithoutASelectionAskForARange) {
+  FillEveryTrack({0, 16, 40});
+  const AllEvents before = Snapshot();
+  view.left_step = 16;
+  for (int id : {1067, 1070, 1072}) {
+    SCOPED_TRACE(id);
+    toolbar.SetMessageLine("earlier text");
+    host.snapshots = 0;
+    EXPECT_EQ(toolbar.ClickButton(id), 0);
+    EXPECT_EQ(host.line, "You must specify a range.");
+    EXPECT_EQ(toolbar.MessageBuffer(), "You must specify a range.");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(host.snapshots, 1) << "the snapshot before the refusal stays";
+  }
+}
+
+TEST_F(EditToolbarModelTest, InsertAndRemoveWithoutASelectionShiftOneStepAtTheLeftEdge) {
+  struct Case {
+    int id;
+    bool always_current;
+    int current;
+    TrackSpan shifted;
+    std::vector<int32_t> shifted_positions;
+    int result;
+  };
+  const Case cases[] = {
+      {1075, false, 0, {0, 15}, {39, 41, 51}, 71}, {1075, true, 10, {8, 15}, {39, 41, 51}, 71},
+      {1075, true, 3, {0, 7}, {39, 41, 51}, 71},   {1076, false, 5, {0, 15}, {39, 49}, 70},
+      {1076, true, 12, {8, 15}, {39, 49}, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.id << " always " << c.always_current << " on " << c.current);
+    ResetSong(*song);
+    FillEveryTrack({39, 40, 50});
+    ClearSelection(selection);
+    SetAlwaysCurrent(c.always_current);
+    song->current_track = static_cast<int8_t>(c.current);
+    view.left_step = 40;
+    EXPECT_EQ(toolbar.ClickButton(c.id), 1);
+    for (int t = 0; t < kTrackCount; ++t) {
+      const std::vector<int32_t> want =
+          c.shifted.Contains(t) ? c.shifted_positions : std::vector<int32_t>{39, 40, 50};
+      EXPECT_EQ(Positions(t), want) << "track " << t;
+    }
+    EXPECT_EQ(host.line, Msg(69) + Msg(c.result));
+    EXPECT_EQ(toolbar.MessageBuffer(), Msg(69));
+  }
+}
+
+TEST_F(EditToolbarModelTest, DeleteAndCloseOnOneTrackPullsTheLaterEventsForward) {
+  for (int t = 0; t < kTrackCount; ++t) {
+    AppendEvent(*song, t, 8, 40, 12);
+    for (int pos : {24, 32, 40, 48}) AppendEvent(*song, t, pos, 40, 4);
+  }
+  const AllEvents before = Snapshot();
+  song->current_track = 2;
+  BeginSelection(selection, *song, 300, 16, TrackScope::kOneTrack);
+  DragSelection(selection, *song, 31);
+  EndSelectionDrag(selection);
+  EXPECT_EQ(host.line, "Track3'sThe selected range");
+
+  EXPECT_EQ(toolbar.ClickButton(1076), 1);
+  // The note at 8 now meets the one pulled to 16 and is shortened.
+  EXPECT_EQ(
+      Track(2),
+      (std::vector<Event>{
+          {8, 40, 8, 200, 6}, {16, 40, 4, 200, 6}, {24, 40, 4, 200, 6}, {32, 40, 4, 200, 6}}));
+  for (int t = 0; t < kTrackCount; ++t) {
+    if (t == 2) continue;
+    EXPECT_EQ(Track(t), before[static_cast<size_t>(t)]) << t;
+  }
+  EXPECT_EQ(host.line, "Track3'sThe selected range Deleted and filled.");
+}
+
+TEST_F(EditToolbarModelTest, DelRemovesTheSelectedEventsAndKeepsTheTime) {
+  AppendEvent(*song, 4, 10, 30, 4);
+  AppendEvent(*song, 4, 16, 31, 4);
+  AppendEvent(*song, 4, 31, 32, 4);
+  AppendEvent(*song, 4, 32, 33, 4);
+  AppendEvent(*song, 5, 16, 34, 4);
+  song->current_track = 4;
+  view.left_step = 16;
+  toolbar.ClickButton(1053);
+  EXPECT_EQ(toolbar.ClickButton(1072), 1);
+  EXPECT_EQ(Track(4), (std::vector<Event>{{10, 30, 4, 200, 6}, {32, 33, 4, 200, 6}}));
+  EXPECT_EQ(Track(5), (std::vector<Event>{{16, 34, 4, 200, 6}}));
+  EXPECT_EQ(host.line, "Track 5 from measure 1-2 Deleted.");
+}
+
+// An all-tracks selection covers every track, or only the current group with AlwaysCurrent.
+TEST_F(EditToolbarModelTest, AnAllTracksSelectionCoversTheCurrentGroupWithAlwaysCurrent) {
+  struct Case {
+    int id;
+    bool always_current;
+    int current;
+    TrackSpan changed;
+  };
+  const Case cases[] = {
+      {1067, true, 9, {8, 15}},  {1067, true, 2, {0, 7}},    {1067, false, 9, {0, 15}},
+      {1072, true, 14, {8, 15}}, {1072, false, 0, {0, 15}},  {1075, true, 8, {8, 15}},
+      {1076, true, 1, {0, 7}},   {1076, false, 15, {0, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.id << " always " << c.always_current << " on " << c.current);
+    ResetSong(*song);
+    FillEveryTrack({16, 20, 40});
+    const AllEvents before = Snapshot();
+    SetAlwaysCurrent(c.always_current);
+    song->current_track = static_cast<int8_t>(c.current);
+    view.left_step = 16;
+    toolbar.ClickButton(1061);  // steps 16 to 31 on all tracks
+    view.left_step = 32;        // the duplicate goes here
+    EXPECT_EQ(toolbar.ClickButton(c.id), 1);
+    const AllEvents after = Snapshot();
+    for (int t = 0; t < kTrackCount; ++t) {
+      const size_t i = static_cast<size_t>(t);
+      EXPECT_EQ(after[i] != before[i], c.changed.Contains(t)) << "track " << t;
+    }
+  }
+}
+
+TEST_F(EditToolbarModelTest, AnAllTracksDuplicateCopiesEachTrackIntoItselfAndSaysWhere) {
+  for (int t = 0; t < kTrackCount; ++t)
+    if (t != 12)
+      for (int pos : {16, 20}) AppendEvent(*song, t, pos, 40, 1);
+  AppendEvent(*song, 7, 40, 60, 3);
+  view.left_step = 16;
+  toolbar.ClickButton(1061);
+  view.left_step = 40;
+  EXPECT_EQ(toolbar.ClickButton(1069), 1);
+  for (int t = 0; t < kTrackCount; ++t) {
+    const std::vector<int32_t> want =
+        t == 12 ? std::vector<int32_t>{} : std::vector<int32_t>{16, 20, 40, 44, 56, 60, 72, 76};
+    EXPECT_EQ(Positions(t), want) << t;
+  }
+  // Track 12 had nothing to copy: that is no failure.
+  EXPECT_EQ(host.line, "All tracks from measure 1-2 Copied 3 times in 2 measures-3 measures.");
+}
+
+TEST_F(EditToolbarModelTest, AOneTrackDuplicateGoesFromTheSelectedTrackIntoTheCurrentOne) {
+  AppendEvent(*song, 2, 16, 50, 2);
+  AppendEvent(*song, 2, 20, 51, 2);
+  AppendEvent(*song, 5, 10, 52, 9);  // reaches into the copy and is shortened
+  AppendEvent(*song, 5, 18, 53, 1);  // inside the destination: cleared
+  AppendEvent(*song, 5, 40, 54, 1);
+  song->current_track = 2;
+  view.left_step = 16;
+  toolbar.ClickButton(1053);
+  const std::vector<Event> source = Track(2);
+  song->current_track = 5;  // AlwaysCurrent is off: the selection stays on track 2
+  view.left_step = 14;
+  EXPECT_EQ(toolbar.ClickButton(1067), 1);
+  EXPECT_EQ(
+      Track(5),
+      (std::vector<Event>{
+          {10, 52, 4, 200, 6}, {14, 50, 2, 200, 6}, {18, 51, 2, 200, 6}, {40, 54, 1, 200, 6}}));
+  EXPECT_EQ(Track(2), source);
+  EXPECT_EQ(host.line, "Track 3 from measure 1-2 Copied 1 times to measure 0-1 of track 6.");
+}
+
+TEST_F(EditToolbarModelTest, EveryChangeIsOneUndoStep) {
+  struct Case {
+    int id;
+    bool select;
+  };
+  const Case cases[] = {{1067, true}, {1068, true}, {1069, true},  {1070, true}, {1072, true},
+                        {1075, true}, {1076, true}, {1075, false}, {1076, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " select " << c.select);
+    ClearHistory(*song);
+    ResetSong(*song);
+    FillEveryTrack({16, 17, 30, 33, 50});
+    ClearSelection(selection);
+    view.left_step = 16;
+    if (c.select) toolbar.ClickButton(1062);
+    view.left_step = 17;
+    const AllEvents before = Snapshot();
+    host.snapshots = 0;
+    host.calls.clear();
+    EXPECT_EQ(toolbar.ClickButton(c.id), 1);
+    EXPECT_EQ(host.snapshots, 1);
+    EXPECT_EQ(host.calls.front(), "snapshot") << "taken before the change";
+    EXPECT_NE(Snapshot(), before);
+    EXPECT_EQ(Undo(*song), 2) << "one step back is the start";
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(EditToolbarModelTest, DuringPlaybackOnlyTheIndicatorsAndTheRightClickWork) {
+  FillEveryTrack({0, 16, 40});
+  view.left_step = 16;
+  toolbar.ClickButton(1053);
+  const AllEvents before = Snapshot();
+  const SelectionRange selected = GetSelection(selection);
+  const std::string line = host.line;
+  state.preferences[Index(Pref::AlwaysCurrent)] = 0;
+  state.preferences[Index(Pref::GridMode)] = 1;
+  state.preferences[Index(Pref::DragMode)] = 0;
+  host.playing = true;
+  host.snapshots = 0;
+  std::vector<int> ids(std::begin(ui::kEditCurrentTrackButtons),
+                       std::end(ui::kEditCurrentTrackButtons));
+  ids.insert(ids.end(), std::begin(ui::kEditAllTracksButtons), std::end(ui::kEditAllTracksButtons));
+  ids.insert(ids.end(), std::begin(ui::kEditDuplicateButtons), std::end(ui::kEditDuplicateButtons));
+  for (int id : {1072, 1075, 1076, 1073}) ids.push_back(id);
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    host.calls.clear();
+    host.indicators.clear();
+    EXPECT_EQ(toolbar.ClickButton(id), 0);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"indicators", "focus"}));
+    EXPECT_EQ(host.indicators, "|Grid|");
+  }
+  Press(40177);  // Delete, also refused by the model itself
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(host.snapshots, 0);
+  EXPECT_EQ(GetSelection(selection).first_step, selected.first_step);
+  EXPECT_EQ(selection.track, selected.track);
+  EXPECT_EQ(host.line, line);
+  EXPECT_TRUE(host.shown);
+  EXPECT_EQ(state.edit_toolbar_visible, 1);
+
+  host.calls.clear();
+  toolbar.RightClick();
+  EXPECT_FALSE(selection.Active());
+  EXPECT_EQ(host.line, "");
+  EXPECT_EQ(toolbar.MessageBuffer(), "");
+  EXPECT_EQ(host.calls.back(), "redraw");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(EditToolbarModelTest, ARightClickClearsTheLineTheBufferAndTheSelection) {
+  view.left_step = 32;
+  toolbar.ClickButton(1064);
+  ASSERT_TRUE(selection.Active());
+  BeginSelection(selection, *song, 200, 40, TrackScope::kOneTrack);  // a drag under way
+  host.calls.clear();
+  toolbar.RightClick();
+  EXPECT_FALSE(selection.Active());
+  EXPECT_FALSE(selection.Dragging());
+  EXPECT_EQ(host.line, "");
+  EXPECT_EQ(toolbar.MessageBuffer(), "");
+  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "redraw"), host.calls.end());
+  // With the selection gone, a duplicate asks for a range again.
+  EXPECT_EQ(toolbar.ClickButton(1067), 0);
+  EXPECT_EQ(host.line, "You must specify a range.");
+}
+
+TEST_F(EditToolbarModelTest, IndicatorsShowWhichPreferencesAreOn) {
+  struct Case {
+    int32_t always, grid, drag;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "||"},
+      {1, 0, 0, "Current||"},
+      {0, 1, 0, "|Grid|"},
+      {0, 0, 1, "||Drag"},
+      {1, 1, 1, "Current|Grid|Drag"},
+      {-1, 0, -1, "Current||Drag"},  // a toggle of 2 stores -1, which is still on
+  };
+  for (const Case& c : cases) {
+    state.preferences[Index(Pref::AlwaysCurrent)] = c.always;
+    state.preferences[Index(Pref::GridMode)] = c.grid;
+    state.preferences[Index(Pref::DragMode)] = c.drag;
+    host.indicators.clear();
+    toolbar.ShowModeIndicators();
+    EXPECT_EQ(host.indicators, c.shown);
+    host.indicators.clear();
+    toolbar.ClickButton(1053);  // every command of the window refreshes them
+    EXPECT_EQ(host.indicators, c.shown);
+  }
+}
+
+// Each key presses its button; the message line shows which one ran. The toolbar is hidden
+// first: the keys work all the same.
+TEST_F(EditToolbarModelTest, TheKeysPressTheirButtonsAlsoWhileTheToolbarIsHidden) {
+  Press(40104);
+  ASSERT_FALSE(host.shown);
+  struct Case {
+    int number;
+    int count;        // a measure key: the count it selects, else 0
+    bool all_tracks;  // with Ctrl
+    const char* result;
+  };
+  const Case cases[] = {
+      {40148, 1, false, "Track 1 from measure 0-1"},
+      {40152, 2, false, "Track 1 from measure 0-2"},
+      {40156, 3, false, "Track 1 from measure 0-3"},
+      {40160, 4, false, "Track 1 from measure 0-4"},
+      {40164, 8, false, "Track 1 from measure 0-8"},
+      {40168, 16, false, "Track 1 from measure 0-16"},
+      {40150, 1, true, "All tracks from measure 0-1"},
+      {40154, 2, true, "All tracks from measure 0-2"},
+      {40158, 3, true, "All tracks from measure 0-3"},
+      {40162, 4, true, "All tracks from measure 0-4"},
+      {40166, 8, true, "All tracks from measure 0-8"},
+      {40170, 16, true, "All tracks from measure 0-16"},
+      {40173, 0, false, "Track 1 from measure 0-1 Copied 1 times to measure 0-1 of track 1."},
+      {40174, 0, false, "Track 1 from measure 0-1 Copied 2 times to measure 0-1 of track 1."},
+      {40175, 0, false, "Track 1 from measure 0-1 Copied 3 times to measure 0-1 of track 1."},
+      {40176, 0, false, "Track 1 from measure 0-1 Copied 4 times to measure 0-1 of track 1."},
+      {40177, 0, false, "Track 1 from measure 0-1 Deleted."},
+      {40180, 0, false, "Track 1 from measure 0-1 Shifted back."},
+      {40179, 0, false, "Track 1 from measure 0-1 Deleted and filled."},
+  };
+  AppendEvent(*song, 0, 4, 40, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    ClearSelection(selection);
+    if (c.count == 0) toolbar.ClickButton(1053);
+    Press(c.number);
+    EXPECT_EQ(host.line, c.result);
+    if (c.count > 0) {
+      EXPECT_EQ(selection.last_measure_count, c.count);
+      EXPECT_EQ(selection.all_tracks, c.all_tracks);
+    }
+  }
+  EXPECT_FALSE(host.shown);
+}
+
+TEST_F(EditToolbarModelTest, TheToggleAndTheHideButtonKeepTheFlagAndTheWindowInStep) {
+  host.calls.clear();
+  Press(40104);
+  EXPECT_EQ(state.edit_toolbar_visible, 0);
+  Press(40105);  // F9
+  EXPECT_EQ(state.edit_toolbar_visible, 1);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"hide", "show"}));
+
+  host.calls.clear();
+  EXPECT_EQ(toolbar.ClickButton(1073), 1);
+  EXPECT_EQ(state.edit_toolbar_visible, 0);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"hide"}));
+  Press(40104);
+  EXPECT_TRUE(host.shown);
+  EXPECT_EQ(state.edit_toolbar_visible, 1);
+
+  host.playing = true;  // the toggle is no button: it works during playback
+  Press(40105);
+  EXPECT_FALSE(host.shown);
+  EXPECT_EQ(state.edit_toolbar_visible, 0);
+
+  EXPECT_EQ(toolbar.ClickButton(1234), 0) << "no button of the toolbar";
+}
+
+// A copy or a shift that does not fit changes nothing (or only what the core's copy
+// describes) and must not be reported as done.
+TEST_F(EditToolbarModelTest, ACopyOrShiftThatDoesNotFitReportsNoResult) {
+  struct Case {
+    const char* name;
+    int id;
+    int32_t copy_at;  // left edge when the button is pressed
+  };
+  const Case cases[] = {
+      {"copy into a full pool", 1067, 5000},
+      {"copy past the last step a song can hold", 1070, INT32_MAX - 300},
+      {"insert into a full pool", 1075, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSong(*song);
+    for (int32_t pos = 0; pos < NOTES_PER_TRACK; ++pos) AppendEvent(*song, 3, pos, 40, 1);
+    song->current_track = 3;
+    view.left_step = 0;
+    toolbar.ClickButton(1053);
+    view.left_step = c.copy_at;
+    const AllEvents before = Snapshot();
+    EXPECT_EQ(toolbar.ClickButton(c.id), 0);
+    EXPECT_EQ(host.line, "Track 4 from measure 0-1");
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+}  // namespace
+}  // namespace zym::app
