@@ -52,6 +52,14 @@ class Shell {
   // modal dialog is open).
   virtual std::string PlayerMeasureText() const = 0;
   virtual void SetPlayerBarEnabled(bool enabled) = 0;
+  // The track bar and the edit toolbar on or off (off while a song dialog is open).
+  virtual void SetToolWindowsEnabled(bool enabled) = 0;
+  // The tool windows' button pictures from a theme folder (empty: the built-in ones).
+  virtual void LoadToolWindowPictures(const std::string& theme_path) = 0;
+  // Opens a folder in the desktop's file manager; false when none could be asked.
+  virtual bool OpenFolder(const std::string& path) = 0;
+  // The help window: made the first time, then shown again without taking the keyboard.
+  virtual void ShowHelpWindow() = 0;
   // The player bar's measure and step fields; the track bar's wait box.
   virtual void ShowPlayerPosition(int32_t measure, int32_t step) = 0;
   virtual void ShowWait(int wait) = 0;

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/qt/command_menu.h"
 #include "app/qt/main_window.h"
@@ -135,6 +137,24 @@ std::string QtShell::PlayerMeasureText() const {
 }
 void QtShell::SetPlayerBarEnabled(bool enabled) {
   player_.setEnabled(enabled);
+}
+void QtShell::SetToolWindowsEnabled(bool enabled) {
+  track_bar_.setEnabled(enabled);
+  edit_toolbar_.setEnabled(enabled);
+}
+void QtShell::LoadToolWindowPictures(const std::string& theme_path) {
+  player_.LoadButtonPictures(theme_path);
+  track_bar_.LoadButtonPictures(theme_path);
+}
+bool QtShell::OpenFolder(const std::string& path) {
+  // The desktop's own handler for a folder, never a shell command line.
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+void QtShell::ShowHelpWindow() {
+  if (!help_ && make_help_) help_ = make_help_();
+  if (!help_) return;
+  help_->setAttribute(Qt::WA_ShowWithoutActivating);
+  help_->show();
 }
 void QtShell::ShowPlayerPosition(int32_t measure, int32_t step) {
   player_.ShowPosition(measure, step);

@@ -4,6 +4,7 @@
 // are held. UI thread.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -48,6 +49,12 @@ class QtShell final : public QObject, public Shell {
   void SetAcceptDrops(bool accept) override;
   std::string PlayerMeasureText() const override;
   void SetPlayerBarEnabled(bool enabled) override;
+  void SetToolWindowsEnabled(bool enabled) override;
+  void LoadToolWindowPictures(const std::string& theme_path) override;
+  bool OpenFolder(const std::string& path) override;
+  void ShowHelpWindow() override;
+  // Makes the help window the first time it is asked for.
+  void SetHelpWindowFactory(std::function<QWidget*()> make) { make_help_ = std::move(make); }
   void ShowPlayerPosition(int32_t measure, int32_t step) override;
   void ShowWait(int wait) override;
   void ShowTrackName(char name) override;
@@ -80,6 +87,8 @@ class QtShell final : public QObject, public Shell {
   ui::TrackBar& track_bar_;
   ui::EditToolbar& edit_toolbar_;
   QTimer& timer_;
+  std::function<QWidget*()> make_help_;
+  QWidget* help_ = nullptr;
   std::optional<QPoint> event_pointer_;
   bool event_alt_ = false;
   bool menu_key_down_ = false;
