@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
+
 namespace zym::ui {
 
 namespace {
@@ -92,16 +94,7 @@ RangeDialog::RangeDialog(RangeDialogModel& model, std::function<void()> on_ok, Q
   // Enter presses OK, which applies and keeps the dialog open; Esc rejects.
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("1");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &RangeDialog::PressOk);
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("2");
-  cancel->setAutoDefault(false);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  AddOkButtons(this, buttons, [this] { PressOk(); });
   layout->addLayout(buttons);
   ShowModel();
 }

@@ -3,6 +3,8 @@
 // answered by the part that does the work. Nothing here holds state of its own. UI thread.
 #pragma once
 
+#include <functional>
+
 #include "app/app_state.h"
 #include "app/features/edit_toolbar_model.h"
 #include "app/features/editor_parts.h"
@@ -34,6 +36,17 @@ class EditorLinks final : public SongListener,
     mouse_prefs_ = mouse_prefs;
     piano_ = piano;
   }
+  // What the track bar's "Tr" and "Wait" buttons open.
+  void SetDialogOpeners(std::function<void()> instruments, std::function<void()> properties) {
+    open_instruments_ = std::move(instruments);
+    open_properties_ = std::move(properties);
+  }
+  // What follows a song's load and save (the .pvi file beside it).
+  void SetSongFileHooks(std::function<void(const std::string&)> loaded,
+                        std::function<void(const std::string&)> saved) {
+    song_loaded_ = std::move(loaded);
+    song_saved_ = std::move(saved);
+  }
   // Start-up is over: preference changes redraw from now on.
   void SetStarted() { started_ = true; }
 
@@ -48,6 +61,12 @@ class EditorLinks final : public SongListener,
   void ShowWait(int wait) override;
   void ShowPlayerPosition(int32_t measure, int32_t step) override;
   void AddRecentFile(const std::string& path) override;
+  void SongFileLoaded(const std::string& path) override {
+    if (song_loaded_) song_loaded_(path);
+  }
+  void SongFileSaved(const std::string& path) override {
+    if (song_saved_) song_saved_(path);
+  }
 
   // ScoreViewListener
   void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) override;
@@ -84,6 +103,12 @@ class EditorLinks final : public SongListener,
   void ZoomOut() override { parts_.view.ZoomOut(); }
   void ShowTrackName(char name) override { parts_.shell.ShowTrackName(name); }
   void ShowMuteBoxes(const MuteBoxes& ticked) override { parts_.shell.ShowMuteBoxes(ticked); }
+  void OpenInstrumentsDialog() override {
+    if (open_instruments_) open_instruments_();
+  }
+  void OpenSongPropertiesDialog() override {
+    if (open_properties_) open_properties_();
+  }
 
   // PianoHost
   bool KeysAllowed() const override;
@@ -108,6 +133,10 @@ class EditorLinks final : public SongListener,
   EditToolbarModel* edit_toolbar_ = nullptr;
   MouseEditingPrefs* mouse_prefs_ = nullptr;
   const KeyboardPiano* piano_ = nullptr;
+  std::function<void(const std::string&)> song_loaded_;
+  std::function<void(const std::string&)> song_saved_;
+  std::function<void()> open_instruments_;
+  std::function<void()> open_properties_;
   bool started_ = false;
 };
 

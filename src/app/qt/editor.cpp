@@ -1,8 +1,6 @@
 // The editor's start-up, its wiring, the hand-over of input to the features, and the exit.
 #include "app/qt/editor.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,26 +11,33 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/commands/command_ids.h"
+#include "app/features/default_pan_volume.h"
 #include "app/features/edit_commands.h"
 #include "app/features/edit_toolbar_model.h"
 #include "app/features/editor_links.h"
 #include "app/features/editor_parts.h"
+#include "app/features/help_text.h"
 #include "app/features/history.h"
+#include "app/features/instruments.h"
 #include "app/features/keyboard_piano.h"
 #include "app/features/playback.h"
 #include "app/features/range_dialogs.h"
+#include "app/features/small_dialogs.h"
 #include "app/features/song_files.h"
+#include "app/features/song_properties.h"
+#include "app/features/themes.h"
 #include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_file_chooser.h"
 #include "app/qt/qt_message_box.h"
+#include "app/qt/qt_pvi_chooser.h"
 #include "app/qt/qt_shell.h"
 #include "app/qt/window_place.h"
 #include "app/settings_path.h"
+#include "ui/help_window.h"
 #include "view/mouse_editing.h"
 
 namespace zym::app {
@@ -56,11 +61,9 @@ uint32_t NowMilliseconds() {
 }  // namespace
 
 FeatureSet EditorFeatures() {
-  return Features({Feature::Shell, Feature::SongFiles, Feature::MidiExport, Feature::History,
-                   Feature::Selection, Feature::VolumeCurves, Feature::RangeOperations,
-                   Feature::NoteMemory, Feature::SoundEngine, Feature::ScoreView, Feature::TrackBar,
-                   Feature::PlayerBar, Feature::MouseEditing, Feature::EditToolbar,
-                   Feature::RangeDialogs});
+  FeatureSet built;
+  built.set();
+  return built;
 }
 
 Editor::Editor(EditorOptions options)
@@ -105,6 +108,10 @@ void Editor::Start(const std::string& command_line, bool show) {
     own_files_ = std::make_unique<QtFileChooser>(window_.get());
     options_.files = own_files_.get();
   }
+  if (!options_.pvi_files) {
+    own_pvi_files_ = std::make_unique<QtPviChooser>(window_.get());
+    options_.pvi_files = own_pvi_files_.get();
+  }
   if (!options_.dialogs) {
     own_dialogs_ = std::make_unique<QtDialogs>(window_.get());
     options_.dialogs = own_dialogs_.get();
@@ -125,7 +132,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   QObject::connect(play_key, &QAction::triggered, window_.get(), [this] { TogglePlay(); });
   PlaceMainWindow(*window_, settings_);
 
-  PrepareThemesFolder();
+  themes_folder_ = PrepareThemesFolder();
   // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
   DropMissingThemePath(settings_);
   renderer_.theme_path = settings_.theme_path;
@@ -150,8 +157,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   track_window_ = new ui::TrackBar(
       window_.get(), [this](int id) { track_bar_->ClickButton(id); },
       [this](int track, bool checked) { track_bar_->SetMuteBox(track, checked); });
-  // "Tr" and "Wait" open dialogs that are not built yet.
-  track_window_->SetDialogButtonsEnabled(false);
+  track_window_->SetDialogButtonsEnabled(true);
   if (!settings_.theme_path.empty()) {
     player_->LoadButtonPictures(settings_.theme_path);
     track_window_->LoadButtonPictures(settings_.theme_path);
@@ -222,6 +228,19 @@ void Editor::BuildFeatures(bool expects_device) {
   piano_ = std::make_unique<KeyboardPiano>(*links_);
   edit_toolbar_ = std::make_unique<EditToolbarModel>(*song_, selection_, view_, state_, *links_);
   range_dialogs_ = std::make_unique<RangeDialogs>(*parts_, *history_);
+  song_properties_ = std::make_unique<SongProperties>(*parts_, *history_);
+  instruments_ = std::make_unique<Instruments>(*parts_, *history_);
+  links_->SetDialogOpeners([this] { instruments_->Open(); }, [this] { song_properties_->Open(); });
+  small_dialogs_ = std::make_unique<SmallDialogs>(*parts_, themes_folder_);
+  default_pan_volume_ = std::make_unique<DefaultPanVolume>(*parts_, *options_.pvi_files);
+  links_->SetSongFileHooks(
+      [this](const std::string& path) { default_pan_volume_->SongFileLoaded(path); },
+      [this](const std::string& path) { default_pan_volume_->SongFileSaved(path); });
+  shell_->SetHelpWindowFactory([this]() -> QWidget* {
+    const std::string_view text = HelpText();
+    return new ui::HelpWindow(window_.get(),
+                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  });
   links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get(), edit_toolbar_.get());
   playback_->SetBeforePlayHandler([this] {
     if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
@@ -242,6 +261,10 @@ void Editor::RegisterCommands() {
   track_bar_->Register(dispatch_);
   edit_toolbar_->Register(dispatch_);
   range_dialogs_->Register(dispatch_);
+  song_properties_->Register(dispatch_);
+  small_dialogs_->Register(dispatch_);
+  default_pan_volume_->Register(dispatch_);
+  instruments_->Register(dispatch_);
   // P and O: a press where the pointer is, with that button's flag alone. The mouse editing
   // lives below the shell and knows no commands, so its keys are wired here.
   dispatch_.Register(cmd::kPressLeft,
@@ -249,22 +272,6 @@ void Editor::RegisterCommands() {
   dispatch_.Register(cmd::kPressRight,
                      [this](const CommandInfo&) { mouse_->RightPress(kMouseRight); });
   dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
-}
-
-void Editor::PrepareThemesFolder() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  fs::path folder;
-  if (!ec && access(exe.parent_path().c_str(), W_OK) == 0) {
-    folder = exe.parent_path() / "themes";
-  } else if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-    folder = fs::path(data) / "zymbala" / "themes";
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    folder = fs::path(home) / ".local" / "share" / "zymbala" / "themes";
-  }
-  // A folder that cannot be made only means there are no themes to choose.
-  if (!folder.empty()) fs::create_directories(folder, ec);
 }
 
 void Editor::Dispatch(int number) {

@@ -19,6 +19,7 @@
 #include "app/qt/main_window.h"
 #include "app/recent_files.h"
 #include "app/settings.h"
+#include "core/default_pan_volume.h"
 #include "core/selection.h"
 #include "core/song_data.h"
 #include "midi/midi_options.h"
@@ -42,6 +43,10 @@ namespace zym::app {
 class EditCommands;
 class EditToolbarModel;
 class RangeDialogs;
+class DefaultPanVolume;
+class Instruments;
+class SmallDialogs;
+class SongProperties;
 class EditorLinks;
 class History;
 class KeyboardPiano;
@@ -61,11 +66,12 @@ struct EditorOptions {
   MessagePresenter* messages = nullptr;  // null: message boxes over the main window
   FileChooser* files = nullptr;          // null: the file dialogs
   DialogPresenter* dialogs = nullptr;    // null: the Qt dialogs
+  PviChooser* pvi_files = nullptr;       // null: the .pvi file dialogs
   int year = 0;                          // 0: the current local year
   bool ends_application = false;         // the exit path also ends the application's loop
 };
 
-// The commands whose features are built; the rest stay in the menu, disabled.
+// The commands whose features are built: all of them.
 FeatureSet EditorFeatures();
 
 class Editor final : public ui::ScoreInput, public MainWindowHost {
@@ -140,7 +146,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void BuildFeatures(bool expects_device);
   void RegisterCommands();
   void WriteSettings();
-  void PrepareThemesFolder();
 
   EditorOptions options_;
   std::unique_ptr<SongData> song_;
@@ -158,6 +163,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<MessagePresenter> own_messages_;
   std::unique_ptr<FileChooser> own_files_;
   std::unique_ptr<DialogPresenter> own_dialogs_;
+  std::unique_ptr<PviChooser> own_pvi_files_;
 
   std::unique_ptr<MainWindow> window_;
   CommandMenu* menu_ = nullptr;             // owned by the window's menu bar
@@ -178,6 +184,11 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<TrackBarModel> track_bar_;
   std::unique_ptr<EditToolbarModel> edit_toolbar_;
   std::unique_ptr<RangeDialogs> range_dialogs_;
+  std::unique_ptr<SongProperties> song_properties_;
+  std::unique_ptr<SmallDialogs> small_dialogs_;
+  std::unique_ptr<DefaultPanVolume> default_pan_volume_;
+  std::unique_ptr<Instruments> instruments_;
+  std::string themes_folder_;
   std::unique_ptr<MouseEditing> mouse_;
   std::unique_ptr<KeyboardPiano> piano_;
 

@@ -1,8 +1,18 @@
 #include "app/qt/qt_dialogs.h"
 
+#include "app/features/default_pan_volume.h"
+#include "app/features/instruments.h"
 #include "app/features/range_dialogs.h"
+#include "app/features/small_dialogs.h"
+#include "app/features/song_properties.h"
+#include "ui/about_dialog.h"
+#include "ui/default_pan_volume_dialog.h"
+#include "ui/instruments_dialog.h"
+#include "ui/memory_usage_dialog.h"
 #include "ui/midi_options_dialog.h"
 #include "ui/range_dialog.h"
+#include "ui/song_properties_dialog.h"
+#include "ui/themes_dialog.h"
 
 namespace zym::app {
 
@@ -18,6 +28,39 @@ DialogAnswer QtDialogs::Run(DialogModel& model) {
         range->model, [range] { range->PressOk(); }, owner_);
     dialog.exec();
     return DialogAnswer::kCancel;
+  }
+  if (auto* props = dynamic_cast<SongPropertiesRun*>(&model)) {
+    ui::SongPropertiesDialog dialog(
+        props->model, [props] { return props->PressOk(); },
+        [props](const PropertiesNotice& notice) { props->ShowNotice(notice); }, owner_);
+    return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
+  }
+  if (auto* pan_volume = dynamic_cast<DefaultPanVolumeRun*>(&model)) {
+    ui::DefaultPanVolumeDialog dialog(
+        pan_volume->model, pan_volume->chooser,
+        [pan_volume](int text, int caption) { pan_volume->ShowNotice(text, caption); }, owner_);
+    return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
+  }
+  if (auto* instruments = dynamic_cast<InstrumentsRun*>(&model)) {
+    ui::InstrumentsDialog dialog(instruments->model, owner_);
+    return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
+  }
+  if (auto* usage = dynamic_cast<MemoryUsageRun*>(&model)) {
+    ui::MemoryUsageDialog dialog(usage->usage, owner_);
+    dialog.exec();
+    return DialogAnswer::kOk;
+  }
+  if (auto* about = dynamic_cast<AboutRun*>(&model)) {
+    ui::AboutDialog dialog([about] { about->PlaySound(); }, owner_);
+    dialog.exec();
+    return DialogAnswer::kOk;
+  }
+  if (auto* themes = dynamic_cast<ThemesRun*>(&model)) {
+    ui::ThemesDialog dialog(
+        themes->model.Entries(), [themes] { themes->OpenFolder(); }, owner_);
+    if (dialog.exec() != QDialog::Accepted) return DialogAnswer::kCancel;
+    themes->model.selected = dialog.SelectedRow();
+    return DialogAnswer::kOk;
   }
   return DialogAnswer::kCancel;  // a model without a window cannot be confirmed
 }

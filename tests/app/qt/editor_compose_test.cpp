@@ -153,7 +153,14 @@ TEST_F(ComposeTest, TrackBarChoosesMutesAndSolos) {
   EXPECT_EQ(editor->Song().current_track, 12);
   EXPECT_EQ(bar.TrackNameText(), "T");
   editor->PlayerCommand(ui::kPlayerStop);
-  EXPECT_FALSE(bar.Button(ui::kTrackInstruments)->isEnabled()) << "its dialog is not built";
+  // "Tr" and "Wait" open their dialogs, but not while the song plays.
+  editor->PlayerCommand(ui::kPlayerPlay);
+  QTest::mouseClick(bar.Button(ui::kTrackInstruments), Qt::LeftButton);
+  editor->PlayerCommand(ui::kPlayerStop);
+  EXPECT_TRUE(dialogs.shown.empty());
+  QTest::mouseClick(bar.Button(ui::kTrackInstruments), Qt::LeftButton);
+  QTest::mouseClick(bar.Button(ui::kTrackSongProperties), Qt::LeftButton);
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"DLGWAVE", "DLGSETTING"}));
 }
 
 TEST_F(ComposeTest, PianoKeysSoundByPlaceAndLightTheKeyColumn) {

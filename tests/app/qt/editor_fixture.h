@@ -23,7 +23,7 @@ using zym::test::DemoSongPath;
 using zym::test::TempDir;
 
 // Answers each dialog with the next scripted name; nothing scripted means Cancel.
-class ScriptedFiles : public FileChooser {
+class ScriptedFiles : public FileChooser, public PviChooser {
  public:
   std::deque<std::optional<std::string>> answers;
   std::vector<std::string> offered;  // what each save or export dialog offered
@@ -35,6 +35,15 @@ class ScriptedFiles : public FileChooser {
     return a;
   }
   std::optional<std::string> ChooseSongToOpen(int) override { return Next(); }
+  std::optional<std::string> ChoosePviToOpen(int, const std::string& name) override {
+    offered_pvi.push_back(name);
+    return Next();
+  }
+  std::optional<std::string> ChoosePviToSave(int, const std::string& name) override {
+    offered_pvi.push_back(name);
+    return Next();
+  }
+  std::vector<std::string> offered_pvi;
   std::optional<std::string> ChooseSongToSave(int, const std::string& current) override {
     offered.push_back(current);
     return Next();
@@ -79,6 +88,7 @@ class EditorTest : public ::testing::Test {
     options.sound = SoundOutput::kNone;
     options.messages = &messages;
     options.files = &files;
+    options.pvi_files = &files;
     options.dialogs = real_dialogs ? nullptr : &dialogs;
     options.year = 2026;
     editor = std::make_unique<Editor>(options);

@@ -27,7 +27,7 @@ TEST_F(EditorTest, StartsWithDefaultsWithoutASettingsFile) {
   EXPECT_TRUE(Checked(40121));   // Show All Tracks
   EXPECT_FALSE(Checked(40114));  // Snap Selection to Beat Grid
   EXPECT_FALSE(Checked(40289));  // Metronome
-  EXPECT_FALSE(Enabled(40005)) << "Instruments is not built yet";
+  EXPECT_TRUE(Enabled(40005)) << "Instruments";
   EXPECT_EQ(editor->PlayerBar().MeasureText(), "0");
   EXPECT_EQ(editor->PlayerBar().StepText(), "0");
 

@@ -1,0 +1,61 @@
+// The Default Pan/Volume dialog as the editor opens it (menu item 40020, key F3 40045), and
+// the ".pvi" file that goes with a song: read after a song load and written after a song save
+// while the "Auto Load/Save .pvi File" preference is on, silently either way. The player bar,
+// the track bar and the edit toolbar are off while the dialog is open. The defaults are not
+// part of the song file or of an undo step, so OK takes no snapshot and leaves the modified
+// mark alone. UI thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/commands/command_dispatch.h"
+#include "app/features/dialogs.h"
+#include "app/features/editor_parts.h"
+#include "core/default_pan_volume.h"
+
+namespace zym::app {
+
+// The dialog as the presenter shows it: its model, the file dialogs of its Load and Save
+// buttons, and the message boxes it asks for.
+class DefaultPanVolumeRun final : public DialogModel {
+ public:
+  static constexpr std::string_view kName = kPanVolumeResource;  // "DLGDEFAULT"
+  DefaultPanVolumeRun(DefaultPanVolumeModel& dialog, PviChooser& files,
+                      std::function<void(int text, int caption)> notice)
+      : model(dialog), chooser(files), notice_(std::move(notice)) {}
+  std::string_view Name() const override { return kName; }
+  // A message box with an OK button.
+  void ShowNotice(int text, int caption) const { notice_(text, caption); }
+
+  DefaultPanVolumeModel& model;
+  PviChooser& chooser;
+
+ private:
+  std::function<void(int, int)> notice_;
+};
+
+class DefaultPanVolume {
+ public:
+  static constexpr int kCommand = 40020;  // "&Default Pan/Volume..."
+  static constexpr int kKey = 40045;      // F3; arrives as kCommand through the menu table
+
+  // `chooser` runs the open and save dialogs of ".pvi" files (the Qt editor: QFileDialog).
+  DefaultPanVolume(EditorParts& parts, PviChooser& chooser) : parts_(parts), chooser_(chooser) {}
+  void Register(CommandDispatch& dispatch);
+  // Runs the dialog modally; refused while the song plays.
+  void Open();
+
+  // The song listener's steps after a successful load or save of the song file at `path`.
+  // With the preference on: the .pvi file beside it is read into the defaults (a missing or
+  // damaged file changes nothing), or the defaults are written to it. True when a file was
+  // read or written; no message either way.
+  bool SongFileLoaded(const std::string& path);
+  bool SongFileSaved(const std::string& path);
+
+ private:
+  EditorParts& parts_;
+  PviChooser& chooser_;
+};
+
+}  // namespace zym::app

@@ -1,0 +1,74 @@
+#include "app/features/small_dialogs.h"
+
+namespace zym::app {
+
+std::array<PoolUsage, kTrackCount> CountMemoryUsage(const SongData& song) {
+  std::array<PoolUsage, kTrackCount> usage{};
+  for (int t = 0; t < kTrackCount; ++t) usage[static_cast<size_t>(t)] = CountPoolUsage(song, t);
+  return usage;
+}
+
+std::string FolderNotOpenedText(const std::string& folder) {
+  return "The themes folder could not be opened: " + folder;
+}
+
+void SmallDialogs::Register(CommandDispatch& dispatch) {
+  dispatch.Register(cmd::kMemoryUsageDialog, [this](const CommandInfo&) { OpenMemoryUsage(); });
+  dispatch.Register(cmd::kHelpWindow, [this](const CommandInfo&) { ShowHelp(); });
+  // The key's own number reaches the item's handler through Lookup; registered as well so
+  // that a caller that runs the key's number directly gets the same window.
+  dispatch.Register(cmd::kHelpWindowKey, [this](const CommandInfo&) { ShowHelp(); });
+  dispatch.Register(cmd::kAboutDialog, [this](const CommandInfo&) { OpenAbout(); });
+  dispatch.Register(cmd::kThemesDialog, [this](const CommandInfo&) { OpenThemes(); });
+}
+
+DialogAnswer SmallDialogs::RunModal(DialogModel& model) {
+  parts_.shell.SetPlayerBarEnabled(false);
+  parts_.shell.SetToolWindowsEnabled(false);
+  const DialogAnswer answer = parts_.dialogs.Run(model);
+  parts_.shell.SetToolWindowsEnabled(true);
+  parts_.shell.SetPlayerBarEnabled(true);
+  return answer;
+}
+
+void SmallDialogs::OpenMemoryUsage() {
+  MemoryUsageRun run(parts_.song);
+  RunModal(run);
+}
+
+void SmallDialogs::ShowHelp() {
+  parts_.shell.ShowHelpWindow();
+}
+
+void SmallDialogs::OpenAbout() {
+  const auto play = [this] { parts_.engine.PlayResourceSound(kAboutSound); };
+  play();
+  AboutRun run(play);
+  RunModal(run);
+}
+
+void SmallDialogs::OpenThemesFolder() {
+  // It may have been removed since the dialog opened; the file manager needs it to exist.
+  EnsureThemesFolder(themes_folder_);
+  if (themes_folder_.empty() || !parts_.shell.OpenFolder(themes_folder_))
+    parts_.shell.ShowInfo(FolderNotOpenedText(themes_folder_));
+}
+
+void SmallDialogs::OpenThemes() {
+  ThemesModel themes(themes_folder_);
+  ThemesRun run(themes, [this] { OpenThemesFolder(); });
+  if (RunModal(run) != DialogAnswer::kOk) return;
+  if (const auto path = themes.ChosenThemePath(parts_.state.theme_path)) ApplyTheme(*path);
+}
+
+void SmallDialogs::ApplyTheme(const std::string& path) {
+  parts_.state.theme_path = path;
+  parts_.renderer.theme_path = path;
+  // Every picture at once: the score's four (ReloadTheme also redraws) and the buttons.
+  parts_.renderer.ReloadTheme();
+  parts_.shell.LoadToolWindowPictures(path);
+  parts_.shell.RepaintScore(0, 0, parts_.view.client_width, parts_.view.client_height);
+  parts_.shell.ShowInfo(ThemeProblemText(ThemePictureProblems(path)));
+}
+
+}  // namespace zym::app

@@ -1,0 +1,44 @@
+#include "app/features/song_properties.h"
+
+namespace zym::app {
+
+void SongProperties::Register(CommandDispatch& dispatch) {
+  // The table hands the key's number over as the item's; the key is registered as well for a
+  // caller that sends it as it is.
+  for (int command : {kCommand, kKeyCommand})
+    dispatch.Register(command, [this](const CommandInfo&) { Open(); });
+}
+
+void SongProperties::Open() {
+  // The dialog rebuilds voices and changes the header that the sequencer reads.
+  if (parts_.Playing()) return;
+  SongPropertiesModel model(parts_.song, precise_);
+  bool committed = false;
+  SongPropertiesRun run(
+      model,
+      [this, &model, &committed] {
+        const SongPropertiesOk result = model.Ok(*this);
+        for (const PropertiesNotice& notice : result.notices) Show(notice);
+        committed = committed || result.close;
+        return result.close;
+      },
+      [this](const PropertiesNotice& notice) { Show(notice); });
+  parts_.shell.SetPlayerBarEnabled(false);
+  parts_.shell.SetToolWindowsEnabled(false);
+  parts_.dialogs.Run(run);
+  parts_.shell.SetPlayerBarEnabled(true);
+  parts_.shell.SetToolWindowsEnabled(true);
+  if (committed) parts_.shell.ShowInfo({});
+}
+
+// The selection goes before the redraw, so that the score does not show it afterwards.
+void SongProperties::SongChanged() {
+  ClearSelection(parts_.selection, ClearReason::kSongReplaced);
+  parts_.Redraw();
+}
+
+void SongProperties::Show(const PropertiesNotice& notice) {
+  parts_.messages.ShowMessage(notice.text, notice.caption, MessageStyle::Plain);
+}
+
+}  // namespace zym::app

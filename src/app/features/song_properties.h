@@ -1,0 +1,64 @@
+// The Song Properties dialog as the editor opens it: the menu item "Song &Properties..." (1002;
+// its key F2, 40044, arrives as 1002) and the track bar's "Wait" button. While it is open the
+// player bar, the track bar and the edit toolbar are off. An accepted OK is one undo step; it
+// clears the selection, redraws the score and clears the edit toolbar's information text.
+// The Precise flag lives here, for the whole run. UI thread.
+#pragma once
+
+#include <functional>
+
+#include "app/commands/command_dispatch.h"
+#include "app/features/dialogs.h"
+#include "app/features/editor_parts.h"
+#include "app/features/history.h"
+#include "core/song_properties.h"
+
+namespace zym::app {
+
+// The dialog as the presenter shows it: the model of its fields, what OK does and how a
+// refused conversion is reported.
+class SongPropertiesRun final : public DialogModel {
+ public:
+  SongPropertiesRun(SongPropertiesModel& dialog, std::function<bool()> ok,
+                    std::function<void(const PropertiesNotice&)> notice)
+      : model(dialog), ok_(std::move(ok)), notice_(std::move(notice)) {}
+  std::string_view Name() const override { return kSongPropertiesName; }
+  // The OK button: validate, apply, show the notices; true when the dialog closes.
+  bool PressOk() { return ok_(); }
+  // The message of a conversion ("<", ">") whose grid could not be read.
+  void ShowNotice(const PropertiesNotice& notice) { notice_(notice); }
+
+  SongPropertiesModel& model;
+
+ private:
+  std::function<bool()> ok_;
+  std::function<void(const PropertiesNotice&)> notice_;
+};
+
+class SongProperties final : public SongPropertiesHost {
+ public:
+  // The menu item's number and its key's, which the command table maps to the item's.
+  static constexpr int kCommand = 1002;
+  static constexpr int kKeyCommand = 40044;  // F2
+
+  SongProperties(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  // Commands 1002 and 40044.
+  void Register(CommandDispatch& dispatch);
+  // Opens the dialog and returns when it closes; does nothing while the song plays.
+  void Open();
+  bool Precise() const { return precise_; }
+
+  // SongPropertiesHost
+  void TakeSnapshot() override { history_.Snapshot(); }
+  void SongChanged() override;
+
+ private:
+  void Show(const PropertiesNotice& notice);
+
+  EditorParts& parts_;
+  History& history_;
+  // Cleared at each start of the program, never saved.
+  bool precise_ = false;
+};
+
+}  // namespace zym::app

@@ -1,0 +1,128 @@
+#include "app/features/themes.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "view/picture_loader.h"
+#include "view/score_renderer.h"
+
+namespace zym::app {
+
+namespace fs = std::filesystem;
+
+std::string ThemesFolderFor(const ThemesLocation& where) {
+  if (!where.exe_path.empty() && where.exe_folder_writable)
+    return (fs::path(where.exe_path).parent_path() / "themes").string();
+  if (!where.xdg_data_home.empty())
+    return (fs::path(where.xdg_data_home) / "zymbala" / "themes").string();
+  if (!where.home.empty())
+    return (fs::path(where.home) / ".local" / "share" / "zymbala" / "themes").string();
+  return {};
+}
+
+ThemesLocation CurrentThemesLocation() {
+  ThemesLocation where;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    where.exe_path = exe.string();
+    where.exe_folder_writable = access(exe.parent_path().c_str(), W_OK) == 0;
+  }
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) where.xdg_data_home = data;
+  if (const char* home = std::getenv("HOME"); home && *home) where.home = home;
+  return where;
+}
+
+bool EnsureThemesFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return fs::is_directory(folder, ec);
+}
+
+std::string PrepareThemesFolder() {
+  const std::string folder = ThemesFolderFor(CurrentThemesLocation());
+  EnsureThemesFolder(folder);
+  return folder;
+}
+
+namespace {
+
+std::string Folded(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+bool NameBefore(const std::string& a, const std::string& b) {
+  const std::string fa = Folded(a), fb = Folded(b);
+  if (fa != fb) return fa < fb;
+  return a < b;  // names that differ only in letter case keep a fixed order
+}
+
+}  // namespace
+
+std::vector<std::string> ListThemeFolders(const std::string& folder) {
+  std::vector<std::string> names;
+  if (folder.empty()) return names;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  // An entry whose kind cannot be read is skipped; a listing that fails keeps what it read.
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code entry_ec;
+    if (it->is_directory(entry_ec)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), NameBefore);
+  return names;
+}
+
+ThemesModel::ThemesModel(std::string folder) : folder_(std::move(folder)) {
+  EnsureThemesFolder(folder_);
+  entries_.emplace_back(kDefaultThemeEntry);
+  for (std::string& name : ListThemeFolders(folder_)) entries_.push_back(std::move(name));
+}
+
+std::optional<std::string> ThemesModel::ChosenThemePath(const std::string& current) const {
+  std::error_code ec;
+  if (selected < 0 || static_cast<size_t>(selected) >= entries_.size()) {
+    if (current.empty() || fs::is_directory(current, ec)) return std::nullopt;
+    return std::string();
+  }
+  if (selected == 0 || folder_.empty()) return std::string();
+  const fs::path path = fs::path(folder_) / entries_[static_cast<size_t>(selected)];
+  if (!fs::is_directory(path, ec)) return std::string();
+  return path.string();
+}
+
+std::vector<std::string> ThemePictureProblems(const std::string& theme_path) {
+  std::vector<std::string> problems;
+  if (theme_path.empty()) return problems;
+  for (const char* name : kScorePictureNames) {
+    const std::string file = ThemePicturePath(theme_path, name);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) continue;
+    const LoadedPicture loaded = LoadScorePicture(theme_path, name);
+    if (loaded.source == PictureSource::kTheme) continue;
+    std::string problem = fs::path(file).filename().string();
+    if (!loaded.theme_problem.empty()) problem += " (" + loaded.theme_problem + ")";
+    problems.push_back(std::move(problem));
+  }
+  return problems;
+}
+
+std::string ThemeProblemText(const std::vector<std::string>& problems) {
+  if (problems.empty()) return {};
+  std::string text = "Theme pictures not used, the built-in ones stand in: ";
+  for (size_t i = 0; i < problems.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += problems[i];
+  }
+  return text;
+}
+
+}  // namespace zym::app

@@ -1,0 +1,74 @@
+// The themes: where the themes folder lies, which theme folders it holds, and what OK in the
+// Themes dialog makes of the chosen entry. A theme is a subfolder of the themes folder whose
+// NAME.pbm files replace pictures of the same name (the picture loader decides, picture by
+// picture, whether a file is taken). Qt-free. UI thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zym::app {
+
+// The list's first entry, which stands for the built-in pictures.
+inline constexpr std::string_view kDefaultThemeEntry = "Zymbala 3 (default)";
+
+// What decides where the themes folder lies.
+struct ThemesLocation {
+  std::string exe_path;  // the program's own file; empty when unknown
+  bool exe_folder_writable = false;
+  std::string xdg_data_home;  // $XDG_DATA_HOME, empty when unset
+  std::string home;           // $HOME, empty when unset
+};
+
+// "themes" beside the program where its folder is writable (a portable install), else
+// $XDG_DATA_HOME/zymbala/themes, else $HOME/.local/share/zymbala/themes; empty when none of
+// them is known.
+std::string ThemesFolderFor(const ThemesLocation& where);
+// The location of this process (/proc/self/exe and the environment).
+ThemesLocation CurrentThemesLocation();
+
+// Makes the folder (and its parents) when it is missing. False when it is not a folder
+// afterwards; a folder that cannot be made only means there are no themes to choose.
+bool EnsureThemesFolder(const std::string& folder);
+// The themes folder of this process, made when missing: what start-up and the Themes dialog
+// use. Empty when no place for it is known.
+std::string PrepareThemesFolder();
+
+// The names of the subfolders of `folder` (a link to a folder counts; files do not), in name
+// order, so that the list reads the same on every file system. Empty for a missing folder.
+std::vector<std::string> ListThemeFolders(const std::string& folder);
+
+// The Themes dialog's list and what its OK gives.
+class ThemesModel {
+ public:
+  // Makes the themes folder when it is missing, then lists it.
+  explicit ThemesModel(std::string folder);
+
+  const std::string& Folder() const { return folder_; }
+  // kDefaultThemeEntry, then every theme folder's name.
+  const std::vector<std::string>& Entries() const { return entries_; }
+
+  // The entry chosen in the list; -1 for none (as the dialog opens).
+  int selected = -1;
+
+  // The theme path after OK, given the one in use: empty for the built-in entry; the
+  // chosen folder's full path while it still exists, else empty (it may have gone since the
+  // dialog opened). With no entry chosen the path in use stays, unless its folder has gone.
+  // std::nullopt: nothing changes (no entry chosen and the path in use is still good).
+  std::optional<std::string> ChosenThemePath(const std::string& current) const;
+
+ private:
+  std::string folder_;
+  std::vector<std::string> entries_;
+};
+
+// The four score pictures that a theme folder holds but that were not taken from it (damaged,
+// or not of the size the drawing needs), as "MUSIC.pbm (wrong size)"; a picture the theme
+// does not hold is not a problem: the built-in one stands in for it.
+std::vector<std::string> ThemePictureProblems(const std::string& theme_path);
+// The InfoLine's text for those problems; empty when there are none.
+std::string ThemeProblemText(const std::vector<std::string>& problems);
+
+}  // namespace zym::app

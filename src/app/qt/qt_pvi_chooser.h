@@ -1,0 +1,22 @@
+// The .pvi file dialogs of the default pan/volume dialog, with QFileDialog. UI thread.
+#pragma once
+
+#include "core/default_pan_volume.h"
+
+class QWidget;
+
+namespace zym::app {
+
+class QtPviChooser final : public PviChooser {
+ public:
+  explicit QtPviChooser(QWidget* owner) : owner_(owner) {}
+  std::optional<std::string> ChoosePviToOpen(int title, const std::string& offered) override;
+  std::optional<std::string> ChoosePviToSave(int title, const std::string& offered) override;
+
+ private:
+  // Over the dialog that asks for the file, not behind it.
+  QWidget* Owner() const;
+  QWidget* owner_;
+};
+
+}  // namespace zym::app

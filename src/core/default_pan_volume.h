@@ -1,0 +1,151 @@
+// The Default Pan/Volume dialog (DLGDEFAULT) as a Qt-free model: the sixteen pan and volume
+// fields as the user types them, the fill buttons, Load and Save of a ".pvi" file through a
+// chooser the editor gives it, and OK, which validates every field and only then stores them
+// as the song's defaults. The fill buttons and Load change only the fields. UI thread only,
+// and only while the song is stopped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/dialog_fields.h"
+#include "core/pvi_file.h"
+#include "core/random_source.h"
+#include "core/song_data.h"
+
+namespace zym {
+
+// Control ids of DLGDEFAULT.
+namespace pan_volume_ids {
+inline constexpr int kFirstMelodyPan = 1004;     // .. 1011, tracks "1" .. "8"
+inline constexpr int kFirstMelodyVolume = 1012;  // .. 1019
+inline constexpr int kFirstDrumPan = 1020;       // .. 1027, tracks "Q" .. "I"
+inline constexpr int kFirstDrumVolume = 1028;    // .. 1035
+inline constexpr int kLoad = 1078;
+inline constexpr int kSave = 1079;
+inline constexpr int kCopyFirst = 1080;
+inline constexpr int kPreset = 1107;
+inline constexpr int kVolume95 = 1108;
+inline constexpr int kRandomPan = 1109;
+inline constexpr int kRandomVolume = 1111;
+inline constexpr int kReset = 1112;
+}  // namespace pan_volume_ids
+
+int PanFieldId(int track);
+int VolumeFieldId(int track);
+
+// The dialog's fixed texts.
+inline constexpr std::string_view kPanVolumeTitle = "Default Pan/Volume";
+inline constexpr std::string_view kPanVolumeResource = "DLGDEFAULT";
+inline constexpr std::string_view kPanHead = "Pan\n(0-6-12)";
+inline constexpr std::string_view kVolumeHead = "Volume\n(0-254)";
+inline constexpr std::string_view kFileGroup = "File Operations (*.pvi)";
+inline constexpr std::string_view kFunctionGroup = "Functions";
+struct PanVolumeButton {
+  int id;
+  std::string_view text;
+};
+inline constexpr std::array<PanVolumeButton, 2> kPanVolumeFileButtons{{
+    {pan_volume_ids::kLoad, "Load Default Data"},
+    {pan_volume_ids::kSave, "Save Default Data"},
+}};
+inline constexpr std::array<PanVolumeButton, 6> kPanVolumeFunctionButtons{{
+    {pan_volume_ids::kCopyFirst, "Copy Track 1 Values to All"},
+    {pan_volume_ids::kPreset, "Preset 1"},
+    {pan_volume_ids::kVolume95, "Vol 95%"},
+    {pan_volume_ids::kRandomPan, "Random Pan"},
+    {pan_volume_ids::kRandomVolume, "Random Vol"},
+    {pan_volume_ids::kReset, "Reset"},
+}};
+
+// Message and caption numbers the dialog shows.
+namespace pan_volume_msg {
+inline constexpr int kPanRange = 42;        // "Value must be in range (0-12)."
+inline constexpr int kVolumeRange = 43;     // "Value must be in range (0-254)."
+inline constexpr int kCouldNotAccess = 46;  // "Couldn't access file."
+inline constexpr int kSaveTitle = 65;
+inline constexpr int kLoadTitle = 66;
+inline constexpr int kFilters = 108;  // "!"-separated: the .pvi list, then all files
+inline constexpr int kPanCaption = 16;
+inline constexpr int kVolumeCaption = 23;
+inline constexpr int kFileCaption = 58;
+}  // namespace pan_volume_msg
+
+// The file dialogs of Load and Save: both offer `offered`, list message 108's filters, add
+// "pvi" to a name without an extension and hide the read-only box; the save dialog confirms
+// replacing a file. Nothing when the user cancels.
+class PviChooser {
+ public:
+  virtual ~PviChooser() = default;
+  virtual std::optional<std::string> ChoosePviToOpen(int title, const std::string& offered) = 0;
+  virtual std::optional<std::string> ChoosePviToSave(int title, const std::string& offered) = 0;
+};
+
+// A message box to show with an OK button, none when text is 0; `stored`: OK passed and the
+// fields became the song's defaults (the dialog closes).
+struct PanVolumeNotice {
+  int text = 0;
+  int caption = 0;
+  bool stored = false;
+};
+
+// A normal random number (mean 0, deviation 1) by Box-Muller from the integer source:
+// u1 = r / 32767 drawn again until not 0, u2 from the next draw, sqrt(-2 ln u1) sin(2 pi u2).
+double NormalRandom(RandomSource& random);
+
+// The "Preset 1" table.
+PviValues PresetPanVolume();
+
+class DefaultPanVolumeModel {
+ public:
+  // The fields show the song's defaults. `current_file_name` gives the name both file buttons
+  // offer; when `untitled` is false it is the song's file, which Load and Save never touch.
+  DefaultPanVolumeModel(SongData& song, const std::string& current_file_name, bool untitled,
+                        RandomSource& random = ProcessRandom());
+
+  // The text of field `id`; empty for an id that is not one of the 32 fields.
+  const std::string& Field(int id) const;
+  const std::string& PanText(int track) const { return pan_[static_cast<size_t>(track)]; }
+  const std::string& VolumeText(int track) const { return volume_[static_cast<size_t>(track)]; }
+  // Ignored for an id that is not a field.
+  void SetField(int id, std::string_view text);
+
+  // The fields converted to numbers, as Save writes them.
+  PviValues Numbers() const;
+  // The name both file buttons offer.
+  const std::string& OfferedFileName() const { return offered_; }
+
+  // Buttons 1080 .. 1112; false for an id that is no fill button.
+  bool PressFill(int id);
+  void CopyFirstToAll();
+  void Preset();
+  void Volume95();
+  void RandomPan();
+  void RandomVolume();
+  void Reset();
+
+  // Load Default Data: the chosen file's 32 values into the fields; a file that cannot be
+  // read, or that is damaged, short or out of range, leaves every field and gives message 46.
+  PanVolumeNotice Load(PviChooser& chooser);
+  // Save Default Data: the fields as numbers, as they stand, to the chosen file; a failed
+  // write leaves any old file as it was and gives message 46.
+  PanVolumeNotice Save(PviChooser& chooser);
+  // OK: the tracks in order, pan then volume; the first field out of range gives its message
+  // and nothing is stored. When all pass, the song's defaults take the fields.
+  PanVolumeNotice Ok();
+
+ private:
+  void Show(const PviValues& values);
+
+  SongData& song_;
+  RandomSource& random_;
+  std::string offered_;
+  std::string song_file_;  // empty for an untitled song
+  std::array<std::string, kTrackCount> pan_;
+  std::array<std::string, kTrackCount> volume_;
+};
+
+}  // namespace zym

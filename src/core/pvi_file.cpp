@@ -1,0 +1,198 @@
+#include "core/pvi_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <span>
+
+#include "core/atomic_file.h"
+
+namespace zym {
+
+namespace {
+
+constexpr uint8_t kResetPan = kCentrePan;
+constexpr uint8_t kResetVolume = 200;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A word of the file as a number: an optional sign, then digits only. Magnitudes are held
+// back at a bound far beyond any valid value, so long words cannot overflow.
+std::optional<int32_t> ParseWord(std::string_view word) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  if (i == word.size()) return std::nullopt;
+  constexpr int32_t kBound = 1'000'000;
+  int32_t value = 0;
+  for (; i < word.size(); ++i) {
+    if (!IsDigit(word[i])) return std::nullopt;
+    value = std::min(kBound, value * 10 + (word[i] - '0'));
+  }
+  return negative ? -value : value;
+}
+
+// Both paths name one existing file (through links, or as hard links of each other).
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  const bool same = std::filesystem::equivalent(a, b, ec);
+  return !ec && same;
+}
+
+bool EndsWithPvi(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string_view tail = name.substr(name.size() - 4);
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return tail[0] == '.' && lower(tail[1]) == 'p' && lower(tail[2]) == 'v' && lower(tail[3]) == 'i';
+}
+
+}  // namespace
+
+PviValues ResetPanVolume() {
+  PviValues v;
+  v.pan.fill(kResetPan);
+  v.volume.fill(kResetVolume);
+  return v;
+}
+
+PviValues DefaultsOf(const SongData& song) {
+  PviValues v;
+  for (size_t t = 0; t < kTrackCount; ++t) {
+    v.pan[t] = song.default_pan[t];
+    v.volume[t] = song.default_volume[t];
+  }
+  return v;
+}
+
+bool InRange(const PviValues& values) {
+  for (size_t t = 0; t < kTrackCount; ++t) {
+    if (values.pan[t] < 0 || values.pan[t] > kMaxPan) return false;
+    if (values.volume[t] < 0 || values.volume[t] > kMaxVolume) return false;
+  }
+  return true;
+}
+
+bool StoreDefaults(SongData& song, const PviValues& values) {
+  if (!InRange(values)) return false;
+  for (size_t t = 0; t < kTrackCount; ++t) {
+    song.default_pan[t] = static_cast<uint8_t>(values.pan[t]);
+    song.default_volume[t] = static_cast<uint8_t>(values.volume[t]);
+  }
+  return true;
+}
+
+std::string FormatPvi(const PviValues& values) {
+  std::string text;
+  for (size_t t = 0; t < kTrackCount; ++t) {
+    text += std::to_string(values.pan[t]) + "\r\n";
+    text += std::to_string(values.volume[t]) + "\r\n";
+  }
+  return text;
+}
+
+PviStatus ParsePvi(std::string_view text, PviValues& out) {
+  std::array<int32_t, kPviValueCount> numbers{};
+  size_t count = 0;
+  size_t i = 0;
+  while (true) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i == text.size()) break;
+    const size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    const std::optional<int32_t> number = ParseWord(text.substr(start, i - start));
+    if (!number) return PviStatus::kNotANumber;
+    if (count == numbers.size()) return PviStatus::kTooMany;
+    numbers[count++] = *number;
+  }
+  if (count < numbers.size()) return PviStatus::kTooFew;
+  PviValues values;
+  for (size_t t = 0; t < kTrackCount; ++t) {
+    values.pan[t] = numbers[2 * t];
+    values.volume[t] = numbers[2 * t + 1];
+  }
+  if (!InRange(values)) return PviStatus::kOutOfRange;
+  out = values;
+  return PviStatus::kOk;
+}
+
+PviReadResult ReadPviFile(const std::string& path, const std::string& song_path) {
+  PviReadResult result;
+  if (SameFile(path, song_path)) {
+    result.status = PviStatus::kSameAsSong;
+    return result;
+  }
+  // Non-blocking, so that a FIFO or a device under the name cannot hold the editor.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return result;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return result;
+  }
+  std::string text(kMaxPviBytes + 1, '\0');
+  size_t size = 0;
+  bool failed = false;
+  while (size < text.size()) {
+    const ssize_t n = read(fd, text.data() + size, text.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    size += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (failed) return result;
+  if (size > kMaxPviBytes) {
+    result.status = PviStatus::kTooLarge;
+    return result;
+  }
+  text.resize(size);
+  result.status = ParsePvi(text, result.values);
+  return result;
+}
+
+PviStatus WritePviFile(const std::string& path, const PviValues& values,
+                       const std::string& song_path) {
+  if (SameFile(path, song_path)) return PviStatus::kSameAsSong;
+  const std::string text = FormatPvi(values);
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return WriteFileAtomically(path, bytes).empty() ? PviStatus::kOk : PviStatus::kWriteFailed;
+}
+
+std::string PviNameFor(const std::string& song_name) {
+  const size_t n = song_name.size();
+  // An "extension" holding a "/" belongs to a folder's name; replacing it would leave the folder.
+  const bool extension =
+      n > 4 && song_name[n - 4] == '.' && song_name.find('/', n - 3) == std::string::npos;
+  if (extension && !EndsWithPvi(song_name)) return song_name.substr(0, n - 3) + "pvi";
+  return song_name + ".pvi";
+}
+
+std::optional<std::string> AutomaticPviPath(const std::string& song_path) {
+  if (song_path.size() <= 4) return std::nullopt;
+  return PviNameFor(song_path);
+}
+
+bool LoadPviBesideSong(SongData& song, const std::string& song_path) {
+  const std::optional<std::string> path = AutomaticPviPath(song_path);
+  if (!path) return false;
+  const PviReadResult read = ReadPviFile(*path, song_path);
+  return read.status == PviStatus::kOk && StoreDefaults(song, read.values);
+}
+
+bool SavePviBesideSong(const SongData& song, const std::string& song_path) {
+  const std::optional<std::string> path = AutomaticPviPath(song_path);
+  if (!path) return false;
+  return WritePviFile(*path, DefaultsOf(song), song_path) == PviStatus::kOk;
+}
+
+}  // namespace zym

@@ -1,0 +1,86 @@
+// The ".pvi" file: the default pan and volume of the sixteen tracks as 32 decimal integers,
+// each followed by CR LF, in the order pan 0, volume 0, pan 1, ... volume 15. Reading takes
+// the 32 numbers separated by any white space, and refuses the whole file, changing nothing,
+// when it is not exactly that or holds a pan or volume that no note may carry. Writing goes
+// through the atomic writer, so a failed write leaves the old file as it was.
+// UI thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/song_data.h"
+
+namespace zym {
+
+inline constexpr int kPviValueCount = 2 * kTrackCount;
+// A file written by us is under 200 bytes; anything far larger is not a .pvi file.
+inline constexpr size_t kMaxPviBytes = 4096;
+
+// Pans and volumes as integers: the dialog writes its fields as they stand, which may be out
+// of range; what is read from a file is always in range.
+struct PviValues {
+  std::array<int32_t, kTrackCount> pan{};
+  std::array<int32_t, kTrackCount> volume{};
+
+  bool operator==(const PviValues&) const = default;
+};
+
+enum class PviStatus : uint8_t {
+  kOk,
+  kCannotOpen,   // missing, unreadable or not a regular file
+  kSameAsSong,   // the path names the song file itself
+  kTooLarge,     // more than kMaxPviBytes
+  kNotANumber,   // a word that is not a signed decimal integer
+  kTooFew,       // fewer than 32 numbers
+  kTooMany,      // more than 32 numbers
+  kOutOfRange,   // a pan outside 0 .. 12 or a volume outside 0 .. 254
+  kWriteFailed,  // the new file could not be made; the old one is untouched
+};
+
+// Pans 6 and volumes 200, as a new song has them.
+PviValues ResetPanVolume();
+PviValues DefaultsOf(const SongData& song);
+// Every pan within 0 .. kMaxPan and every volume within 0 .. kMaxVolume.
+bool InRange(const PviValues& values);
+// Stores the values as the song's defaults; values out of range are refused (false) and the
+// song keeps its defaults.
+bool StoreDefaults(SongData& song, const PviValues& values);
+
+// The file's text for `values`.
+std::string FormatPvi(const PviValues& values);
+// Parses a file's text. On anything but kOk, `out` is left as it was.
+PviStatus ParsePvi(std::string_view text, PviValues& out);
+
+struct PviReadResult {
+  PviStatus status = PviStatus::kCannotOpen;
+  PviValues values;  // meaningful only when status is kOk
+};
+// Reads a regular file of at most kMaxPviBytes. `song_path`, when not empty, names the song
+// file, which is never read as a .pvi file (kSameAsSong).
+PviReadResult ReadPviFile(const std::string& path, const std::string& song_path = {});
+// Writes the values (in range or not) as the whole new content of `path`: kOk or kWriteFailed.
+// `song_path`, when not empty, names the song file, which is never replaced (kSameAsSong).
+PviStatus WritePviFile(const std::string& path, const PviValues& values,
+                       const std::string& song_path = {});
+
+// The .pvi name that goes with a song file name: a name longer than four characters whose
+// fourth character from the end is "." gets "pvi" in place of its last three characters;
+// any other name (also one whose last three characters hold a "/", and one that already ends
+// in ".pvi" in any letter case) gets ".pvi" appended, so the result stays in the song's folder
+// and never names the song file itself.
+std::string PviNameFor(const std::string& song_name);
+// The .pvi file read after a song load and written after a song save, beside the song: none
+// for a name of four characters or less.
+std::optional<std::string> AutomaticPviPath(const std::string& song_path);
+
+// The automatic steps, silent: read the .pvi beside the song into its defaults (false, with
+// the defaults unchanged, when there is none or it is damaged), and write the song's defaults
+// beside it (false when nothing was written).
+bool LoadPviBesideSong(SongData& song, const std::string& song_path);
+bool SavePviBesideSong(const SongData& song, const std::string& song_path);
+
+}  // namespace zym

@@ -1,0 +1,79 @@
+#include "ui/about_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/dialog_buttons.h"
+#include "ui/surface_image.h"
+#include "view/builtin_pictures.h"
+
+namespace zym::ui {
+
+QString AboutProgramName() {
+  return "Zymbala 3";
+}
+
+QString AboutVersion() {
+#ifdef ZYM_VERSION
+  return ZYM_VERSION;
+#else
+  return "3.0.0";
+#endif
+}
+
+QString AboutBuildDate() {
+  return __DATE__;
+}
+
+AboutDialog::AboutDialog(std::function<void()> play_sound, QWidget* owner)
+    : QDialog(owner), play_sound_(std::move(play_sound)) {
+  setObjectName("DLGMEMO");
+  setWindowTitle("About Zymbala");
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+
+  // A flat button, so that the icon takes clicks and the keyboard can reach it too.
+  auto* icon = new QPushButton(this);
+  icon->setObjectName(QString::number(kAboutIconId));
+  icon->setFlat(true);
+  icon->setAutoDefault(false);
+  icon->setToolTip("Meow!");
+  const QPixmap picture = SurfacePixmap(BuiltinSurface(kIconName));
+  if (!picture.isNull()) {
+    icon->setIcon(QIcon(picture));
+    icon->setIconSize(picture.size());
+  }
+  connect(icon, &QPushButton::clicked, this, [this] {
+    if (play_sound_) play_sound_();
+  });
+  top->addWidget(icon, 0, Qt::AlignTop);
+
+  auto* texts = new QVBoxLayout;
+  auto* name = new QLabel(AboutProgramName(), this);
+  name->setObjectName("ProgramName");
+  QFont big = name->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.5);
+  name->setFont(big);
+  auto* version = new QLabel("Version " + AboutVersion(), this);
+  version->setObjectName("Version");
+  auto* date = new QLabel("Built " + AboutBuildDate(), this);
+  date->setObjectName("BuildDate");
+  texts->addWidget(name);
+  texts->addWidget(version);
+  texts->addWidget(date);
+  texts->addWidget(new QLabel("An editor of short, looping tunes.", this));
+  top->addLayout(texts);
+  layout->addLayout(top);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* ok = AddOkButtons(
+      this, buttons, [this] { accept(); }, CancelButton::kNone);
+  layout->addLayout(buttons);
+  ok->setFocus();
+}
+
+}  // namespace zym::ui

@@ -1,0 +1,26 @@
+#include "ui/dialog_buttons.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace zym::ui {
+
+QPushButton* AddOkButtons(QDialog* dialog, QHBoxLayout* row, std::function<void()> on_ok,
+                          CancelButton cancel) {
+  auto* ok = new QPushButton("OK", dialog);
+  ok->setObjectName("1");
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, dialog, [on_ok = std::move(on_ok)] { on_ok(); });
+  row->addWidget(ok);
+  if (cancel == CancelButton::kShown) {
+    auto* button = new QPushButton("Cancel", dialog);
+    button->setObjectName("2");
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(button);
+  }
+  return ok;
+}
+
+}  // namespace zym::ui

@@ -1,0 +1,62 @@
+#include "ui/memory_usage_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/dialog_buttons.h"
+
+namespace zym::ui {
+
+namespace {
+
+constexpr char kTrackNames[] = "12345678QWERTYUI";
+
+QLineEdit* CountField(int id, int value, QWidget* owner) {
+  auto* field = new QLineEdit(QString::number(value), owner);
+  field->setObjectName(QString::number(id));
+  field->setReadOnly(true);
+  field->setAlignment(Qt::AlignRight);
+  field->setMaximumWidth(64);
+  return field;
+}
+
+}  // namespace
+
+MemoryUsageDialog::MemoryUsageDialog(std::span<const PoolUsage, kTrackCount> usage, QWidget* owner)
+    : QDialog(owner) {
+  setObjectName("DLGUSED");
+  setWindowTitle("Memory Usage");
+  auto* layout = new QVBoxLayout(this);
+  // Melody tracks on the left, drum tracks on the right, as the two groups of the score.
+  auto* grid = new QGridLayout;
+  for (int group = 0; group < 2; ++group) {
+    const int column = group * 4;
+    grid->addWidget(new QLabel(group == 0 ? "Melody" : "Drums", this), 0, column);
+    grid->addWidget(new QLabel("Used", this), 0, column + 1);
+    grid->addWidget(new QLabel("Free", this), 0, column + 2);
+    for (int i = 0; i < kMelodyTracks; ++i) {
+      const size_t t = static_cast<size_t>(group * kMelodyTracks + i);
+      auto* name = new QLabel(QString(QChar(kTrackNames[t])), this);
+      QLineEdit* used = CountField(memory_ids::kUsed[t], usage[t].used, this);
+      name->setBuddy(used);
+      grid->addWidget(name, i + 1, column);
+      grid->addWidget(used, i + 1, column + 1);
+      grid->addWidget(CountField(memory_ids::kFree[t], usage[t].free, this), i + 1, column + 2);
+    }
+  }
+  grid->setColumnMinimumWidth(3, 16);
+  layout->addLayout(grid);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* ok = AddOkButtons(
+      this, buttons, [this] { accept(); }, CancelButton::kNone);
+  layout->addLayout(buttons);
+  ok->setFocus();
+}
+
+}  // namespace zym::ui

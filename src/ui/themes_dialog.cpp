@@ -1,0 +1,52 @@
+#include "ui/themes_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/dialog_buttons.h"
+
+namespace zym::ui {
+
+ThemesDialog::ThemesDialog(const std::vector<std::string>& entries,
+                           std::function<void()> open_folder, QWidget* owner)
+    : QDialog(owner), open_folder_(std::move(open_folder)) {
+  setObjectName("DLGTHEMES");
+  setWindowTitle("Themes");
+  auto* layout = new QVBoxLayout(this);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QString::number(kThemeListId));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  for (const std::string& entry : entries) list_->addItem(QString::fromStdString(entry));
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
+  auto* label = new QLabel("&Themes:", this);
+  label->setBuddy(list_);
+  layout->addWidget(label);
+  layout->addWidget(list_, 1);
+  // A double click chooses the entry as OK would.
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+
+  auto* buttons = new QHBoxLayout;
+  auto* folder = new QPushButton("Open Theme Folder", this);
+  folder->setObjectName(QString::number(kOpenThemeFolderId));
+  folder->setAutoDefault(false);
+  connect(folder, &QPushButton::clicked, this, [this] {
+    if (open_folder_) open_folder_();
+  });
+  buttons->addWidget(folder);
+  buttons->addStretch();
+  AddOkButtons(this, buttons, [this] { accept(); });
+  layout->addLayout(buttons);
+}
+
+int ThemesDialog::SelectedRow() const {
+  const QList<QListWidgetItem*> chosen = list_->selectedItems();
+  if (chosen.isEmpty()) return -1;
+  return list_->row(chosen.front());
+}
+
+}  // namespace zym::ui

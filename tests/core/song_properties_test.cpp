@@ -1,0 +1,467 @@
+// The Song Properties dialog's model: opening on the song, the BPM conversions, the loop in
+// measures or steps, the grid presets, validation in its order, and what an accepted OK does
+// to the header, the voices and the history.
+#include "core/song_properties.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/edit_history.h"
+#include "support/song_fixtures.h"
+
+namespace zym {
+namespace {
+
+namespace id = song_properties_ids;
+using Fields = std::map<int, std::string>;
+
+struct FakeHost : SongPropertiesHost {
+  explicit FakeHost(SongData& s) : song(s) {}
+  void TakeSnapshot() override {
+    ++snapshots;
+    ::zym::TakeSnapshot(song);
+  }
+  void SongChanged() override { ++redraws; }
+  SongData& song;
+  int snapshots = 0;
+  int redraws = 0;
+};
+
+class SongPropertiesTest : public ::testing::Test {
+ protected:
+  SongPropertiesModel Open(const Fields& typed = {}) {
+    SongPropertiesModel model(*song, precise);
+    for (const auto& [field, text] : typed) model.SetField(field, text);
+    return model;
+  }
+  void SetGrid(int beats, int steps) {
+    song->info.beats_per_measure = static_cast<uint8_t>(beats);
+    song->info.steps_per_beat = static_cast<uint8_t>(steps);
+  }
+  void ExpectRefused(const SongPropertiesOk& result, PropertiesNotice notice) {
+    EXPECT_FALSE(result.close);
+    EXPECT_EQ(result.notices, std::vector<PropertiesNotice>{notice});
+    EXPECT_EQ(song->info, before) << "a refused OK changes nothing";
+    EXPECT_EQ(host.snapshots, 0);
+    EXPECT_EQ(host.redraws, 0);
+    EXPECT_TRUE(listener.calls.empty());
+  }
+  // Forgets the calls that making the song caused and notes the header to compare with.
+  void Settle() {
+    listener.calls.clear();
+    before = song->info;
+  }
+
+  test::RecordingListener listener;
+  std::unique_ptr<SongData> song = test::NewSong(&listener);
+  bool precise = false;
+  FakeHost host{*song};
+  SongInfo before;
+};
+
+TEST(SongPropertiesReader, ReadFieldNumber) {
+  const std::string nines(127, '9');
+  const std::vector<std::tuple<std::string, size_t, int32_t>> cases = {
+      {"", 6, 0},
+      {"128", 6, 128},
+      {"  -12x", 6, -12},
+      {"\t+7", 6, 7},
+      {"1234567", 6, 123456},
+      {"-12345", 6, -12345},
+      {"-123456", 6, -12345},
+      {"abc", 6, 0},
+      {"-", 6, 0},
+      {"123", 2, 12},
+      {"9", 2, 9},
+      {" 9", 2, 9},
+      {"  9", 2, 0},
+      {nines, 127, INT32_MAX},
+      {"-" + nines, 127, INT32_MIN},
+      {"2147483648", 127, INT32_MAX},
+      {"-2147483648", 127, INT32_MIN},
+  };
+  for (const auto& [text, chars, value] : cases)
+    EXPECT_EQ(ReadFieldNumber(text, chars), value) << text << " / " << chars;
+}
+
+TEST(SongPropertiesReader, PresetNamesAreMessage107) {
+  const std::vector<std::string_view> names = GridPresetNames();
+  ASSERT_EQ(names.size(), kGridPresets.size());
+  EXPECT_EQ(names[0], "Custom Setting");
+  for (size_t row = 1; row < names.size(); ++row) {
+    const GridPreset& p = kGridPresets[row];
+    EXPECT_EQ(names[row], std::to_string(p.beats_per_measure) +
+                              " Beat:" + std::to_string(p.steps_per_beat) + " Step");
+  }
+}
+
+TEST_F(SongPropertiesTest, OpensOnTheSong) {
+  song->Track(2).freq = 950;
+  song->Track(5).pipi = 1;
+  song->Track(9).freq = 77;  // a drum track: not shown
+  song->info.loop_start = 32;
+  song->info.loop_end = 100;  // 6.25 measures
+  SongPropertiesModel model = Open();
+  const Fields shown = {
+      {id::kWait, "128"},           {id::kBpm, "117"},           {id::kLoopStart, "2"},
+      {id::kLoopEnd, "6"},          {id::kCustomBeats, "4"},     {id::kCustomSteps, "4"},
+      {id::kFreqFields[0], "1000"}, {id::kFreqFields[2], "950"}, {id::kFreqFields[7], "1000"},
+  };
+  for (const auto& [field, text] : shown) EXPECT_EQ(model.Field(field), text) << field;
+  EXPECT_EQ(model.GridRow(), 1) << "4 Beat:4 Step";
+  EXPECT_FALSE(model.CustomGridEnabled());
+  EXPECT_FALSE(model.Precise());
+  for (int t = 0; t < kMelodyTracks; ++t) EXPECT_EQ(model.Pipi(t), t == 5) << t;
+  EXPECT_FALSE(model.HasField(1002));
+  EXPECT_EQ(model.Field(1002), "");
+}
+
+TEST_F(SongPropertiesTest, OpeningSelectsTheMatchingPresetOrCustom) {
+  // (beats, steps) -> the row selected and the custom fields shown.
+  const std::vector<std::tuple<int, int, int>> cases = {
+      {4, 4, 1}, {4, 3, 2}, {3, 4, 3},  {3, 3, 4},  {4, 6, 5}, {3, 6, 6},
+      {4, 2, 7}, {4, 8, 8}, {4, 12, 9}, {5, 4, 10}, {7, 5, 0}, {4, 5, 0},
+  };
+  for (const auto& [beats, steps, row] : cases) {
+    SetGrid(beats, steps);
+    SongPropertiesModel model = Open();
+    EXPECT_EQ(model.GridRow(), row) << beats << "x" << steps;
+    EXPECT_EQ(model.CustomGridEnabled(), row == 0);
+    EXPECT_EQ(model.Field(id::kCustomBeats), std::to_string(beats));
+    EXPECT_EQ(model.Field(id::kCustomSteps), std::to_string(steps));
+  }
+}
+
+TEST_F(SongPropertiesTest, SelectingARowEnablesOrDisablesTheCustomFields) {
+  SongPropertiesModel model = Open({{id::kCustomBeats, "9"}});
+  model.SelectGridRow(0);
+  EXPECT_TRUE(model.CustomGridEnabled());
+  model.SelectGridRow(10);
+  EXPECT_FALSE(model.CustomGridEnabled());
+  EXPECT_EQ(model.Field(id::kCustomBeats), "9") << "the text is not changed";
+  model.SelectGridRow(11);
+  EXPECT_EQ(model.GridRow(), -1);
+  EXPECT_TRUE(model.CustomGridEnabled()) << "no row reads the custom fields";
+}
+
+struct ConversionCase {
+  int row;  // the grid row, or 0 with the custom fields below
+  std::string beats, steps;
+  std::string source;  // the BPM for "<", the Wait for ">"
+  std::string result;  // the field written; unchanged when the conversion does nothing
+  PropertiesNotice notice;
+};
+
+TEST_F(SongPropertiesTest, WaitFromBpm) {
+  const std::string huge(127, '9');
+  const std::vector<ConversionCase> cases = {
+      {1, "", "", "120", "125", {}},
+      {1, "", "", "117", "128", {}},
+      {1, "", "", "1", "15000", {}},
+      {1, "", "", "15000", "1", {}},
+      {1, "", "", "15001", "0", {}},
+      {1, "", "", huge, "0", {}},
+      {1, "", "", "0", "unchanged", {}},
+      {1, "", "", "-5", "unchanged", {}},
+      {1, "", "", "", "unchanged", {}},
+      {9, "", "", "100", "50", {}},  // 12 steps a beat
+      {0, "4", "1", "120", "500", {}},
+      {0, "1", "99", "1", "606", {}},
+      {0, "0", "4", "120", "unchanged", {54, 13}},
+      {0, "4", "0", "120", "unchanged", {47, 9}},
+      {0, "-1", "0", "120", "unchanged", {54, 13}},
+  };
+  for (const ConversionCase& c : cases) {
+    SongPropertiesModel model = Open({{id::kBpm, c.source}, {id::kWait, "unchanged"}});
+    model.SelectGridRow(c.row);
+    if (c.row == 0) {
+      model.SetField(id::kCustomBeats, c.beats);
+      model.SetField(id::kCustomSteps, c.steps);
+    }
+    EXPECT_EQ(model.WaitFromBpm(), c.notice) << c.source;
+    EXPECT_EQ(model.Field(id::kWait), c.result) << c.source;
+    EXPECT_EQ(model.Field(id::kBpm), c.source);
+  }
+}
+
+TEST_F(SongPropertiesTest, BpmFromWait) {
+  const std::string huge(127, '9');
+  const std::vector<ConversionCase> cases = {
+      {1, "", "", "125", "120", {}},
+      {1, "", "", "128", "117", {}},
+      {1, "", "", "1", "15000", {}},
+      {1, "", "", "2000", "7", {}},
+      {1, "", "", "15001", "0", {}},
+      {1, "", "", huge, "0", {}},
+      {1, "", "", "0", "unchanged", {}},
+      {1, "", "", "-1", "unchanged", {}},
+      {7, "", "", "250", "120", {}},  // 2 steps a beat
+      {0, "3", "99", "1", "606", {}},
+      {0, "0", "4", "125", "unchanged", {54, 13}},
+      {0, "4", "", "125", "unchanged", {47, 9}},
+  };
+  for (const ConversionCase& c : cases) {
+    SongPropertiesModel model = Open({{id::kWait, c.source}, {id::kBpm, "unchanged"}});
+    model.SelectGridRow(c.row);
+    if (c.row == 0) {
+      model.SetField(id::kCustomBeats, c.beats);
+      model.SetField(id::kCustomSteps, c.steps);
+    }
+    EXPECT_EQ(model.BpmFromWait(), c.notice) << c.source;
+    EXPECT_EQ(model.Field(id::kBpm), c.result) << c.source;
+    EXPECT_EQ(model.Field(id::kWait), c.source);
+  }
+}
+
+TEST_F(SongPropertiesTest, PreciseShowsTheStoredLoopInTheNewUnit) {
+  song->info.loop_start = 16;
+  song->info.loop_end = 50;
+  SongPropertiesModel model = Open();
+  EXPECT_EQ(model.Field(id::kLoopStart), "1");
+  EXPECT_EQ(model.Field(id::kLoopEnd), "3");
+
+  // The typed text and the list's grid do not count: the song's loop and grid do.
+  model.SetField(id::kLoopStart, "7");
+  model.SelectGridRow(3);
+  model.SetPrecise(true);
+  EXPECT_TRUE(precise) << "the process flag follows the box";
+  EXPECT_EQ(model.Field(id::kLoopStart), "16");
+  EXPECT_EQ(model.Field(id::kLoopEnd), "50");
+
+  model.SetField(id::kLoopEnd, "99");
+  model.SetPrecise(true);
+  EXPECT_EQ(model.Field(id::kLoopEnd), "99") << "no real change: the fields stay";
+
+  model.SetPrecise(false);
+  EXPECT_FALSE(precise);
+  EXPECT_EQ(model.Field(id::kLoopStart), "1");
+  EXPECT_EQ(model.Field(id::kLoopEnd), "3");
+
+  // The flag outlives the dialog: the next one opens in steps.
+  model.SetPrecise(true);
+  SongPropertiesModel next = Open();
+  EXPECT_TRUE(next.Precise());
+  EXPECT_EQ(next.Field(id::kLoopEnd), "50");
+  EXPECT_EQ(song->info.loop_end, 50) << "toggling changes no song";
+}
+
+struct LoopCase {
+  bool precise;
+  int row;
+  std::string start, end;
+  int32_t loop_start, loop_end;
+};
+
+TEST_F(SongPropertiesTest, OkSetsTheLoopInTheNewUnit) {
+  const std::vector<LoopCase> cases = {
+      {false, 1, "1", "3", 16, 48},   {false, 1, "0", "255", 0, 4080},
+      {false, 3, "1", "3", 12, 36},   // the new grid: 3 beats of 4 steps
+      {false, 9, "2", "4", 96, 192},  // 4 beats of 12 steps
+      {true, 1, "5", "21", 5, 21},    {true, 3, "0", "1", 0, 1},
+      {true, 1, "0", "-1", 0, 65535},  // the field is taken as 16 bits
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.start + ".." + c.end);
+    auto fresh = test::NewSong();
+    FakeHost fresh_host(*fresh);
+    bool flag = c.precise;
+    SongPropertiesModel model(*fresh, flag);
+    model.SelectGridRow(c.row);
+    model.SetField(id::kLoopStart, c.start);
+    model.SetField(id::kLoopEnd, c.end);
+    ASSERT_TRUE(model.Ok(fresh_host).close);
+    EXPECT_EQ(fresh->info.loop_start, c.loop_start);
+    EXPECT_EQ(fresh->info.loop_end, c.loop_end);
+  }
+}
+
+TEST_F(SongPropertiesTest, AnUntouchedLoopKeepsItsExactSteps) {
+  // Not whole measures: shown as 2 .. 255, but left alone it must not become 32 .. 4080.
+  song->info.loop_start = 35;
+  song->info.loop_end = 4085;
+  SongPropertiesModel model = Open({{id::kWait, "100"}});
+  ASSERT_TRUE(model.Ok(host).close);
+  EXPECT_EQ(song->info.loop_start, 35);
+  EXPECT_EQ(song->info.loop_end, 4085);
+  EXPECT_EQ(song->info.wait, 100);
+
+  // A grid of more steps than the loop has: shown as 0 .. 0, yet OK is not refused.
+  SetGrid(99, 99);
+  SongPropertiesModel big = Open();
+  EXPECT_EQ(big.Field(id::kLoopEnd), "0");
+  ASSERT_TRUE(big.Ok(host).close);
+  EXPECT_EQ(song->info.loop_end, 4085);
+
+  // A step wider than the field reads, shown in steps.
+  song->info.loop_end = 1234567;
+  precise = true;
+  SongPropertiesModel wide = Open();
+  EXPECT_EQ(wide.Field(id::kLoopEnd), "1234567");
+  ASSERT_TRUE(wide.Ok(host).close);
+  EXPECT_EQ(song->info.loop_end, 1234567);
+
+  // Typed over, or with another measure length, the fields count as measures again.
+  precise = false;
+  SetGrid(4, 4);
+  SongPropertiesModel typed = Open({{id::kLoopEnd, "3"}});
+  typed.SelectGridRow(3);
+  ASSERT_TRUE(typed.Ok(host).close);
+  EXPECT_EQ(song->info.loop_start, 24) << "2 measures of the new 12-step grid";
+  EXPECT_EQ(song->info.loop_end, 36);
+}
+
+TEST_F(SongPropertiesTest, EachRefusalNamesItsMessageAndChangesNothing) {
+  struct RefusalCase {
+    Fields fields;
+    int row;
+    PropertiesNotice notice;
+  };
+  const std::vector<RefusalCase> cases = {
+      {{{id::kWait, "0"}}, 1, {45, 24}},
+      {{{id::kWait, "2001"}}, 1, {45, 24}},
+      {{{id::kWait, "-1"}}, 1, {45, 24}},
+      {{{id::kWait, "abc"}}, 1, {45, 24}},
+      {{{id::kWait, "2000000"}}, 1, {45, 24}},  // six characters read: 200000
+      {{{id::kCustomBeats, "0"}}, 0, {54, 13}},
+      {{{id::kCustomBeats, "-5"}, {id::kCustomSteps, "0"}}, 0, {54, 13}},
+      {{{id::kCustomSteps, "0"}}, 0, {47, 9}},
+      {{{id::kCustomSteps, "x"}}, 0, {47, 9}},
+      {{{id::kLoopStart, "2"}, {id::kLoopEnd, "2"}}, 1, {51, 17}},
+      {{{id::kLoopStart, "3"}, {id::kLoopEnd, "1"}}, 1, {51, 17}},
+      {{{id::kLoopEnd, "65536"}}, 1, {51, 17}},  // 0 in 16 bits
+      // The first failure in the dialog's order is the one shown.
+      {{{id::kWait, "0"}, {id::kCustomBeats, "0"}, {id::kLoopEnd, "0"}}, 0, {45, 24}},
+      {{{id::kCustomSteps, "0"}, {id::kLoopEnd, "0"}}, 0, {47, 9}},
+      {{{id::kLoopEnd, "0"}, {id::kFreqFields[0], "5"}}, 1, {51, 17}},
+  };
+  Settle();
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.notice.text << " " << c.fields.begin()->second);
+    SongPropertiesModel model = Open(c.fields);
+    model.SelectGridRow(c.row);
+    ExpectRefused(model.Ok(host), c.notice);
+    EXPECT_EQ(model.Field(c.fields.begin()->first), c.fields.begin()->second) << "the input stays";
+  }
+}
+
+TEST_F(SongPropertiesTest, OutOfRangeFrequenciesAreNoticedAndStored) {
+  SongPropertiesModel model = Open({{id::kFreqFields[0], "50"},
+                                    {id::kFreqFields[1], "100"},
+                                    {id::kFreqFields[2], "1900"},
+                                    {id::kFreqFields[3], "1901"},
+                                    {id::kFreqFields[4], "70000"},
+                                    {id::kFreqFields[5], "-1"},
+                                    {id::kFreqFields[6], ""}});
+  const SongPropertiesOk result = model.Ok(host);
+  EXPECT_TRUE(result.close) << "only a notice: the commit goes on";
+  EXPECT_EQ(result.notices, std::vector<PropertiesNotice>(5, PropertiesNotice{44, 30}));
+  const std::vector<int> stored = {50, 100, 1900, 1901, 70000 - 65536, 65535, 0, 1000};
+  for (int t = 0; t < kMelodyTracks; ++t) EXPECT_EQ(song->Track(t).freq, stored[t]) << t;
+  for (int t = kMelodyTracks; t < kTrackCount; ++t) EXPECT_EQ(song->Track(t).freq, 1000) << t;
+}
+
+TEST_F(SongPropertiesTest, OkWritesTheDialogsBitsRebuildsTheMelodyVoicesAndIsOneUndoStep) {
+  for (int p : {0, 20, 40}) test::AppendEvent(*song, 3, p, 50, 4);
+  test::AppendEvent(*song, 9, 8, 30, 1);
+  song->Track(4).instrument = 61;
+  song->Track(9).pipi = 1;  // a drum track's flag is not the dialog's
+  Settle();
+  const auto events3 = test::Events(*song, 3);
+
+  // A refused press first: it leaves no undo step behind.
+  SongPropertiesModel model = Open({{id::kWait, "0"}});
+  EXPECT_FALSE(model.Ok(host).close);
+  EXPECT_EQ(host.snapshots, 0);
+  EXPECT_FALSE(song->history.can_undo);
+
+  model.SetField(id::kWait, "90");
+  model.SetField(id::kLoopStart, "1");
+  model.SetField(id::kLoopEnd, "4");
+  model.SetField(id::kFreqFields[1], "1200");
+  model.SelectGridRow(3);
+  model.SetPipi(2, true);
+  model.SetPipi(6, true);
+  const SongPropertiesOk result = model.Ok(host);
+  ASSERT_TRUE(result.close);
+  EXPECT_TRUE(result.notices.empty());
+  EXPECT_EQ(host.snapshots, 1);
+  EXPECT_EQ(host.redraws, 1);
+
+  const SongInfo& info = song->info;
+  EXPECT_EQ(info.wait, 90);
+  EXPECT_EQ(info.beats_per_measure, 3);
+  EXPECT_EQ(info.steps_per_beat, 4);
+  EXPECT_EQ(info.loop_start, 12);
+  EXPECT_EQ(info.loop_end, 48);
+  EXPECT_EQ(song->Track(1).freq, 1200);
+  for (int t = 0; t < kTrackCount; ++t) {
+    EXPECT_EQ(song->Track(t).instrument, before.tracks[static_cast<size_t>(t)].instrument) << t;
+    EXPECT_EQ(song->Track(t).pipi, t == 2 || t == 6 || t == 9 ? 1 : 0) << t;
+  }
+  EXPECT_EQ(test::Events(*song, 3), events3) << "the pools are not touched";
+  EXPECT_EQ(test::Events(*song, 9).size(), 1u);
+
+  // The view learns the new grid and extent, the track bar the wait, and exactly the eight
+  // melody voices are rebuilt with their instruments and new pipi flags.
+  const std::vector<std::string> calls = {
+      "extent " + std::to_string(12 * 256),
+      "grid 3 4",
+      "wait 90",
+      "melody 0 0 0",
+      "melody 1 11 0",
+      "melody 2 22 1",
+      "melody 3 33 0",
+      "melody 4 61 0",
+      "melody 5 55 0",
+      "melody 6 66 1",
+      "melody 7 77 0",
+  };
+  EXPECT_EQ(listener.calls, calls);
+
+  // One undo step brings the whole header back.
+  EXPECT_EQ(Undo(*song), 2) << "the step reaches the start of the history";
+  EXPECT_EQ(song->info, before);
+  EXPECT_FALSE(song->history.can_undo);
+}
+
+TEST_F(SongPropertiesTest, AnUnchangedOkStillCommits) {
+  Settle();
+  SongPropertiesModel model = Open();
+  const SongPropertiesOk result = model.Ok(host);
+  EXPECT_TRUE(result.close);
+  EXPECT_EQ(song->info, before);
+  EXPECT_EQ(host.snapshots, 1);
+}
+
+TEST_F(SongPropertiesTest, CancelLeavesSongAndVoicesUntouched) {
+  Settle();
+  {
+    SongPropertiesModel model = Open(
+        {{id::kWait, "300"}, {id::kBpm, "90"}, {id::kLoopEnd, "7"}, {id::kFreqFields[0], "40"}});
+    model.SelectGridRow(0);
+    model.SetField(id::kCustomBeats, "7");
+    model.SetPipi(0, true);
+    EXPECT_EQ(model.WaitFromBpm(), PropertiesNotice{});
+    EXPECT_EQ(model.BpmFromWait(), PropertiesNotice{});
+    model.SelectGridRow(5);
+  }  // closed without OK
+  EXPECT_EQ(song->info, before);
+  EXPECT_TRUE(listener.calls.empty()) << "no voice rebuilt, nothing shown";
+  EXPECT_EQ(host.snapshots, 0);
+  EXPECT_FALSE(song->history.can_undo);
+}
+
+TEST_F(SongPropertiesTest, ADamagedHeaderOpensWithoutDividingByZero) {
+  song->info.wait = 0;
+  SetGrid(0, 0);
+  SongPropertiesModel model = Open();
+  EXPECT_EQ(model.Field(id::kBpm), "0");
+  EXPECT_EQ(model.GridRow(), 0);
+  EXPECT_EQ(model.Field(id::kLoopEnd), "0");
+}
+
+}  // namespace
+}  // namespace zym
