@@ -3,14 +3,36 @@
 // Writes the file the editor's MIDI export writes with the same options.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "cli/command.h"
+#include "core/atomic_file.h"
 #include "midi/midi_options.h"
 #include "midi/midi_writer.h"
 
 namespace zym::cli {
 
 namespace {
+
+// The export's bytes go straight into the temporary file.
+class FileSink final : public ByteSink {
+ public:
+  explicit FileSink(AtomicFile& file) : file_(file) {}
+  bool Append(std::span<const uint8_t> bytes) override { return file_.Write(bytes); }
+  bool Patch(uint64_t offset, std::span<const uint8_t> bytes) override {
+    return file_.WriteAt(offset, bytes);
+  }
+  uint64_t Size() const override { return file_.Size(); }
+
+ private:
+  AtomicFile& file_;
+};
+
+// A text option as given, or a usage problem: a longer text would be cut without a word.
+std::optional<std::string> TextOption(const std::string& option, const std::string& value) {
+  if (CutText(value, kMaxOptionText) == value) return {};
+  return option + " takes at most " + std::to_string(kMaxOptionText) + " characters";
+}
 
 int RunMidi(std::span<const std::string> args) {
   std::string song_path;
@@ -29,12 +51,13 @@ int RunMidi(std::span<const std::string> args) {
         out_path = v;
       } else if (a == "--repeat") {
         const auto n = ParseWholeNumber(v);
-        if (!n) return UsageError("midi", "--repeat expects a whole number");
-        options.repeat = ClampRepeat(*n);
-      } else if (a == "--title") {
-        options.title = CutText(v, kMaxOptionText);
-      } else if (a == "--copyright") {
-        options.copyright = CutText(v, kMaxOptionText);
+        if (!n || *n < 1 || *n > kMaxRepeat)
+          return UsageError(
+              "midi", "--repeat expects a whole number from 1 to " + std::to_string(kMaxRepeat));
+        options.repeat = static_cast<int>(*n);
+      } else if (a == "--title" || a == "--copyright") {
+        if (const auto problem = TextOption(a, v)) return UsageError("midi", *problem);
+        (a == "--title" ? options.title : options.copyright) = v;
       } else {
         const size_t eq = v.find('=');
         const auto track = ParseWholeNumber(std::string_view(v).substr(0, eq));
@@ -68,12 +91,17 @@ int RunMidi(std::span<const std::string> args) {
   for (size_t t = 0; t < chosen.size(); ++t)
     if (chosen[t] >= 0) options.programs[t] = static_cast<uint8_t>(chosen[t]);
 
-  const FileResult result = ExportStandardMidi(*song, options, out_path);
+  // What ExportStandardMidi does, with a writer that also refuses OUT being the song.
+  AtomicFile file;
+  if (!OpenOutputOrReport(file, out_path, song_path)) return kBadInput;
+  FileSink sink(file);
+  FileResult result = WriteStandardMidi(*song, options, sink);
   if (!result) {
+    if (!file.Error().empty()) result.detail = file.Error();
     ReportFailure(out_path, result);
     return kBadInput;
   }
-  return kOk;
+  return CommitOrReport(file, out_path) ? kOk : kBadInput;
 }
 
 const RegisterCommand kMidi({"midi",

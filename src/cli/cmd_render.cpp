@@ -2,9 +2,12 @@
 // does into a 16-bit stereo WAV.
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "cli/command.h"
 #include "sound/offline_render.h"
@@ -13,6 +16,17 @@
 namespace zym::cli {
 
 namespace {
+
+// Thrown by the sink to stop a render whose file can no longer be written.
+struct WriteFailed {};
+
+std::string Duration(uint64_t frames, int rate) {
+  const uint64_t seconds = frames / static_cast<uint64_t>(rate);
+  char text[64];
+  std::snprintf(text, sizeof text, "%" PRIu64 ":%02u:%02u", seconds / 3600,
+                static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
+  return text;
+}
 
 bool ParseInt(const std::string& text, int low, int high, int& out) {
   const auto v = ParseWholeNumber(text);
@@ -48,18 +62,29 @@ int RunRender(std::span<const std::string> args) {
   auto song = std::make_unique<SongData>();
   if (!LoadSongOrReport(*song, song_path)) return kBadInput;
 
-  // A damaged header can ask for years of sound; say so before writing any of it.
-  constexpr uint64_t kWavFrames = (0xffffffffull - 36) / 4;
-  if (RenderedFrames(song->info, options) > kWavFrames) {
-    std::cerr << "zymbala-cli: " << song_path
-              << ": the render would be longer than a WAV file can hold\n";
+  // Everything that will be written must fit: the song's frames and the longest tail. A
+  // damaged header can ask for years of sound; say so before writing any of it.
+  const uint64_t song_frames = RenderedFrames(song->info, options);
+  const auto tail_frames = static_cast<uint64_t>(options.max_tail_seconds * options.rate);
+  const uint64_t frames = song_frames > std::numeric_limits<uint64_t>::max() - tail_frames
+                              ? std::numeric_limits<uint64_t>::max()
+                              : song_frames + tail_frames;
+  constexpr int kChannels = 2;
+  if (WavDataBytes(frames, kChannels) > kMaxWavDataBytes) {
+    const uint64_t most = kMaxWavDataBytes / WavDataBytes(1, kChannels);
+    std::cerr << "zymbala-cli: " << song_path << ": the render would last "
+              << (frames == std::numeric_limits<uint64_t>::max() ? "more than " : "up to ")
+              << Duration(frames, options.rate) << " (" << WavDataBytes(frames, kChannels)
+              << " bytes of sound), longer than a WAV file can hold ("
+              << Duration(most, options.rate) << " at " << options.rate
+              << " Hz); nothing was written\n";
     return kBadInput;
   }
 
   WavWriter wav;
   std::string error;
-  if (!wav.Open(out_path, options.rate, 2, error)) {
-    std::cerr << "zymbala-cli: " << out_path << ": " << error << "\n";
+  if (!wav.Open(out_path, song_path, options.rate, kChannels, error)) {
+    ReportWriteFailure(out_path, wav.Refusal(), error);
     return kBadInput;
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -69,10 +94,18 @@ int RunRender(std::span<const std::string> args) {
                  static_cast<int>(fraction * 100));
     if (fraction >= 1.0) std::fprintf(stderr, "\n");
   };
-  RenderSong(
-      *song, options, [&](std::span<const int16_t> block) { wav.Write(block); }, progress);
+  try {
+    RenderSong(
+        *song, options,
+        [&](std::span<const int16_t> block) {
+          if (!wav.Write(block)) throw WriteFailed{};
+        },
+        progress);
+  } catch (const WriteFailed&) {
+    if (terminal) std::fprintf(stderr, "\n");
+  }
   if (!wav.Close(error)) {
-    std::cerr << "zymbala-cli: " << out_path << ": " << error << "\n";
+    ReportWriteFailure(out_path, WriteRefusal::kNone, error);
     return kBadInput;
   }
   return kOk;

@@ -1,10 +1,16 @@
 // zymbala-cli score SONG -o OUT.png [...]: the score as the editor draws it for that view.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "cli/command.h"
 #include "cli/png_writer.h"
+#include "core/atomic_file.h"
+#include "core/input_file.h"
+#include "view/picture_loader.h"
 #include "view/score_renderer.h"
 #include "view/score_view.h"
 
@@ -32,6 +38,35 @@ int ParseTrack(const std::string& text) {
   for (int t = 0; t < kTrackCount; ++t)
     if (TrackName(t) == c) return t;
   return -1;
+}
+
+// Loads the four score pictures as the editor does: a theme picture that is missing quietly
+// leaves the built-in one; one that cannot be used leaves it too, with a line naming it.
+void LoadPictures(ScoreRenderer& renderer, const std::string& theme) {
+  for (int slot = 0; slot < kPictureSlots; ++slot) {
+    const char* name = kScorePictureNames[static_cast<size_t>(slot)];
+    renderer.theme_path.clear();
+    if (!theme.empty()) {
+      const std::string file = ThemePicturePath(theme, name);
+      std::error_code ec;
+      if (std::filesystem::exists(file, ec)) {
+        // Only a regular file is read: a FIFO would block the program.
+        std::string problem = CheckRegularFile(file);
+        if (problem.empty()) {
+          const LoadedPicture loaded = LoadScorePicture(theme, name);
+          if (loaded.source == PictureSource::kTheme)
+            renderer.theme_path = theme;
+          else
+            problem = loaded.theme_problem.empty() ? "cannot be used" : loaded.theme_problem;
+        }
+        if (!problem.empty())
+          std::cerr << "zymbala-cli: " << file << ": not used (" << problem
+                    << "); the built-in picture stands in\n";
+      }
+    }
+    renderer.LoadScoreBitmap(name, slot);
+  }
+  renderer.theme_path = theme;
 }
 
 int RunScore(std::span<const std::string> args) {
@@ -73,27 +108,43 @@ int RunScore(std::span<const std::string> args) {
 
   auto song = std::make_unique<SongData>();
   if (!LoadSongOrReport(*song, song_path)) return kBadInput;
+  // The view stops at 256 measures; a step past them would be moved back without a word.
+  const int64_t step_limit =
+      std::min<int64_t>(int64_t{song->info.StepsPerMeasure()} * 256, INT32_MAX);
+  if (step > step_limit)
+    return UsageError(
+        "score", "--step takes a step from 0 to " + std::to_string(step_limit) + " for this song");
+  if (!theme.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(theme, ec)) {
+      std::cerr << "zymbala-cli: " << theme << ": the theme folder "
+                << (std::filesystem::exists(theme, ec) ? "is not a folder" : "does not exist")
+                << "; nothing was written\n";
+      return kBadInput;
+    }
+  }
   if (track >= 0) song->current_track = static_cast<int8_t>(track);
 
   ScoreView view(*song);
   ScoreRenderer renderer(*song, view);
   view.drawer = &renderer;
   view.note_width = zoom;
-  renderer.theme_path = theme;
   renderer.BringTrackToFront(song->current_track);
   renderer.CreateBackSurface(width, height);
-  renderer.LoadScoreBitmaps();
-  view.SetStepLimit(song->info.StepsPerMeasure() * 256);
+  LoadPictures(renderer, theme);
+  view.SetStepLimit(static_cast<int32_t>(step_limit));
   view.ResizeView(width, height);
   view.row_offset = row;
   view.SetLeftStep(step);
 
+  AtomicFile file;
+  if (!OpenOutputOrReport(file, out_path, song_path)) return kBadInput;
   std::string error;
-  if (!WritePng(out_path, renderer.BackSurface(), width, height, error)) {
-    std::cerr << "zymbala-cli: " << out_path << ": " << error << "\n";
+  if (!WritePng(file, renderer.BackSurface(), width, height, error)) {
+    ReportWriteFailure(out_path, WriteRefusal::kNone, error);
     return kBadInput;
   }
-  return kOk;
+  return CommitOrReport(file, out_path) ? kOk : kBadInput;
 }
 
 const RegisterCommand kScore({"score",

@@ -1,4 +1,5 @@
-// zymbala-cli's sub-commands register themselves here, one file each.
+// zymbala-cli's sub-commands register themselves here, one file each. The program has one
+// thread: everything here runs on it.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/file_result.h"
 #include "core/song_data.h"
 
@@ -33,7 +35,18 @@ void ReportFailure(const std::string& path, const FileResult& result);
 int UsageError(std::string_view command, std::string_view problem);
 // The whole of `text` as a decimal integer (an optional sign), or nothing.
 std::optional<long long> ParseWholeNumber(std::string_view text);
-// Resets `song` and loads `path` into it; on failure reports it and returns false.
+// Resets `song` and loads `path` into it; on failure reports it and returns false. Only a
+// regular file is read, so a FIFO or a device never blocks the program.
 bool LoadSongOrReport(SongData& song, const std::string& path);
+// False with a message when `path` is not a regular file (a folder, a FIFO, missing).
+bool CheckInputOrReport(const std::string& path);
+
+// Opens `file` for `target`, refusing a target that may not be written or that is the same
+// file as `input`; on failure prints why and returns false.
+bool OpenOutputOrReport(AtomicFile& file, const std::string& target, const std::string& input);
+// Prints why writing `target` failed: the refusal when there was one, else `error`.
+void ReportWriteFailure(const std::string& target, WriteRefusal refusal, const std::string& error);
+// Puts the finished file in place; on failure prints why and returns false.
+bool CommitOrReport(AtomicFile& file, const std::string& target);
 
 }  // namespace zym::cli

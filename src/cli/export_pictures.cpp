@@ -1,5 +1,6 @@
 // export-assets: the built-in pictures as NAME.pbm bitmap files, ready to edit into a theme.
 #include "cli/asset_export.h"
+#include "core/atomic_file.h"
 #include "view/bmp.h"
 #include "view/builtin_pictures.h"
 #include "view/picture_loader.h"
@@ -11,8 +12,11 @@ namespace {
 bool WritePictures(const std::string& dir, std::string& error) {
   for (const BuiltinPicture& p : BuiltinPictures()) {
     const std::string path = ThemePicturePath(dir, p.name);
-    if (!WriteBmpFile(path, BuiltinSurface(p.name))) {
-      error = path + ": cannot be written";
+    const std::vector<uint8_t> bytes = EncodeBmp(BuiltinSurface(p.name));
+    const std::string problem =
+        bytes.empty() ? "nothing to write" : WriteFileAtomically(path, bytes);
+    if (!problem.empty()) {
+      error = path + ": " + problem;
       return false;
     }
   }

@@ -1,7 +1,6 @@
 // export-assets: the built-in waveforms (WAVE100, raw bytes), drums and clicks (.wav).
-#include <fstream>
-
 #include "cli/asset_export.h"
+#include "core/atomic_file.h"
 #include "sound/sound_resources.h"
 
 namespace zym::cli {
@@ -12,11 +11,8 @@ bool WriteSounds(const std::string& dir, std::string& error) {
   for (const SoundResource& r : BuiltinSoundResources()) {
     const std::string name = std::string(r.name) + (r.name == "WAVE100" ? ".raw" : ".wav");
     const std::string path = dir + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(r.bytes.data()),
-              static_cast<std::streamsize>(r.bytes.size()));
-    if (!out) {
-      error = path + ": cannot write the file";
+    if (const std::string problem = WriteFileAtomically(path, r.bytes); !problem.empty()) {
+      error = path + ": " + problem;
       return false;
     }
   }

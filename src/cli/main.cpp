@@ -1,5 +1,6 @@
 // zymbala-cli: works on song files without the editor window.
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include "cli/command.h"
 #include "core/edit_history.h"
+#include "core/input_file.h"
 #include "core/message_table.h"
 #include "core/song_file.h"
+#include "core/temp_files.h"
 
 namespace zym::cli {
 
@@ -62,7 +65,15 @@ std::optional<long long> ParseWholeNumber(std::string_view text) {
   return value;
 }
 
+bool CheckInputOrReport(const std::string& path) {
+  const std::string problem = CheckRegularFile(path);
+  if (problem.empty()) return true;
+  ReportFailure(path, FileResult::Failure(kMsgNoAccess, kCaptionLoadError, problem));
+  return false;
+}
+
 bool LoadSongOrReport(SongData& song, const std::string& path) {
+  if (!CheckInputOrReport(path)) return false;
   ClearHistory(song);
   ResetSong(song);
   const FileResult result = LoadSong(song, path);
@@ -70,10 +81,51 @@ bool LoadSongOrReport(SongData& song, const std::string& path) {
   return bool(result);
 }
 
+void ReportWriteFailure(const std::string& target, WriteRefusal refusal, const std::string& error) {
+  std::string detail;
+  switch (refusal) {
+    case WriteRefusal::kSameAsInput:
+      // Writing would destroy the song being read; the message table has no text for it.
+      std::cerr << "zymbala-cli: " << target
+                << ": is the same file as the input; nothing was written\n";
+      return;
+    case WriteRefusal::kNotRegular:
+      detail = "not a regular file";
+      break;
+    case WriteRefusal::kNotWritable:
+      detail = "the file may not be written";
+      break;
+    case WriteRefusal::kFolderNotWritable:
+      detail = "the folder may not be written";
+      break;
+    case WriteRefusal::kNone:
+      detail = error.empty() ? "write failed" : error;
+      break;
+  }
+  ReportFailure(target, FileResult::Failure(kMsgNoAccess, kCaptionSaveError, detail));
+}
+
+bool OpenOutputOrReport(AtomicFile& file, const std::string& target, const std::string& input) {
+  if (file.Open(target, input)) return true;
+  ReportWriteFailure(target, file.Refusal(), file.Error());
+  return false;
+}
+
+bool CommitOrReport(AtomicFile& file, const std::string& target) {
+  if (file.Commit()) return true;
+  ReportWriteFailure(target, WriteRefusal::kNone, file.Error());
+  return false;
+}
+
 }  // namespace zym::cli
 
 int main(int argc, char** argv) {
   using namespace zym::cli;
+  // A signal removes the temporary file of a write under way, so no stray file is left.
+  zym::InstallTemporaryFileCleanup();
+  // Past a file-size limit a write then fails (EFBIG) and is reported, and the temporary file
+  // goes with it, instead of the process being killed with that file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp(stderr);

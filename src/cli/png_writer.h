@@ -1,14 +1,16 @@
-// Writes a surface as an 8-bit RGB PNG file (libpng).
+// Writes a surface as an 8-bit RGB PNG file (libpng). The program's one thread.
 #pragma once
 
 #include <string>
 
+#include "core/atomic_file.h"
 #include "view/surface.h"
 
 namespace zym::cli {
 
-// (0, 0)-(width, height) of `picture`; false with `error` set when the file cannot be written.
-bool WritePng(const std::string& path, const Surface& picture, int32_t width, int32_t height,
+// Writes (0, 0)-(width, height) of `picture` into `file`, which is open and empty; the caller
+// commits it. False with `error` set when the picture cannot be written.
+bool WritePng(AtomicFile& file, const Surface& picture, int32_t width, int32_t height,
               std::string& error);
 
 }  // namespace zym::cli

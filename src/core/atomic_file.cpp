@@ -7,8 +7,45 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace zym {
+namespace {
+
+// The path a name leads to: links followed as far as they go, even to a file not there yet.
+std::string ResolvedPath(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || stat(path.c_str(), &st) == 0)
+      break;
+    // A link to a file not there yet: follow it by hand, since realpath stops here.
+    std::string to(4096, '\0');
+    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) break;
+    to.resize(static_cast<size_t>(n));
+    const std::filesystem::path from(path);
+    path = to.front() == '/' ? to : (from.parent_path() / to).string();
+  }
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return std::filesystem::absolute(path, ec).lexically_normal().string();
+  return resolved.string();
+}
+
+}  // namespace
+
+bool SameFile(std::string_view a_view, std::string_view b_view) {
+  if (a_view.empty() || b_view.empty()) return false;
+  const std::string a(a_view), b(b_view);
+  struct stat sa {
+  }, sb{};
+  const bool a_exists = stat(a.c_str(), &sa) == 0;
+  const bool b_exists = stat(b.c_str(), &sb) == 0;
+  if (a_exists && b_exists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (a_exists != b_exists) return false;
+  return ResolvedPath(a) == ResolvedPath(b);
+}
 
 AtomicFile::~AtomicFile() {
   Abandon();
@@ -20,34 +57,83 @@ bool AtomicFile::Fail() {
   return false;
 }
 
+bool AtomicFile::Refuse(WriteRefusal refusal, std::string error) {
+  refusal_ = refusal;
+  error_ = std::move(error);
+  Abandon();
+  return false;
+}
+
+void AtomicFile::CloseFolder() {
+  if (folder_fd_ >= 0) close(folder_fd_);
+  folder_fd_ = -1;
+}
+
 bool AtomicFile::Open(const std::string& target) {
+  return OpenChecked(target, nullptr);
+}
+
+bool AtomicFile::Open(const std::string& target, const std::string& input) {
+  return OpenChecked(target, &input);
+}
+
+bool AtomicFile::OpenChecked(const std::string& target, const std::string* input) {
   Abandon();
   error_.clear();
+  refusal_ = WriteRefusal::kNone;
   size_ = 0;
-  path_ = target;
+  keep_mode_ = false;
+  if (target.empty()) return Refuse(WriteRefusal::kNone, "no file name");
+  if (input && SameFile(target, *input))
+    return Refuse(WriteRefusal::kSameAsInput, "is the same file as the input");
+
+  std::string path = target;
   struct stat st {};
   if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (char* real = realpath(target.c_str(), nullptr)) {
-      path_ = real;
+      path = real;
       std::free(real);
     }
   }
-  keep_mode_ = false;
-  mode_ = 0666;
-  if (stat(path_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      error_ = "not a regular file";
-      return false;
-    }
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return Refuse(WriteRefusal::kNotRegular, "is not a regular file");
+    // The rename would replace a file whatever its own permission says; ask it first.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return Refuse(WriteRefusal::kNotWritable,
+                    std::string("may not be written (") + std::strerror(errno) + ")");
     keep_mode_ = true;
     mode_ = st.st_mode & 07777;
+    uid_ = st.st_uid;
+    gid_ = st.st_gid;
+  } else if (errno != ENOENT && errno != ENOTDIR) {  // a missing folder is refused below
+    return Refuse(WriteRefusal::kNone, std::strerror(errno));
   }
-  temp_ = path_ + ".XXXXXX";
-  fd_ = mkstemp(temp_.data());
+
+  const size_t slash = path.rfind('/');
+  name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  if (name_.empty() || name_ == "." || name_ == "..")
+    return Refuse(WriteRefusal::kNotRegular, "names a folder");
+  folder_fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder we may write but not list still takes the file; it only cannot be flushed.
+  if (folder_fd_ < 0 && errno == EACCES)
+    folder_fd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd_ < 0 || faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return Refuse(WriteRefusal::kFolderNotWritable,
+                  std::string("the folder may not be written (") + std::strerror(errno) + ")");
+
+  // A new file takes the mode a plain create gives (umask, default ACLs); a replaced file's
+  // content stays private until its own mode is given back in Commit.
+  fd_ = CreateTemporaryFile(folder_fd_, keep_mode_ ? 0600 : 0666, temp_);
   if (fd_ < 0) {
-    error_ = std::strerror(errno);
-    temp_.clear();
-    return false;
+    const int e = errno;
+    const bool folder_refuses = e == EACCES || e == EPERM || e == EROFS;
+    return Refuse(folder_refuses ? WriteRefusal::kFolderNotWritable : WriteRefusal::kNone,
+                  folder_refuses
+                      ? std::string("the folder may not be written (") + std::strerror(e) + ")"
+                      : std::string(std::strerror(e)));
   }
   return true;
 }
@@ -80,29 +166,24 @@ bool AtomicFile::Commit() {
     if (error_.empty()) error_ = "the file is not open";
     return false;
   }
-  // mkstemp makes the file 0600; a plain create would have honoured the umask.
-  mode_t mode = static_cast<mode_t>(mode_);
-  if (!keep_mode_) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
+  if (keep_mode_) {
+    // Root replacing a user's file leaves it theirs; others may keep at most its group.
+    struct stat st {};
+    if (fstat(fd_, &st) == 0 && (st.st_uid != uid_ || st.st_gid != gid_) &&
+        fchown(fd_, uid_, gid_) != 0 && st.st_gid != gid_) {
+      [[maybe_unused]] const int ignored = fchown(fd_, static_cast<uid_t>(-1), gid_);
+    }
+    if (fchmod(fd_, mode_) != 0) return Fail();
   }
-  if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) return Fail();
+  if (fsync(fd_) != 0) return Fail();
   const int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0) {
-    error_ = std::strerror(errno);
-    unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-  }
-  if (rename(temp_.c_str(), path_.c_str()) != 0) {
-    error_ = std::strerror(errno);
-    unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-  }
-  temp_.clear();
+  if (close(fd) != 0) return Fail();
+  if (renameat(folder_fd_, temp_.name, folder_fd_, name_.c_str()) != 0) return Fail();
+  ForgetTemporaryFile(temp_);
+  // The new file is in place whatever this says; some file systems cannot flush a folder.
+  fsync(folder_fd_);
+  CloseFolder();
   return true;
 }
 
@@ -111,10 +192,8 @@ void AtomicFile::Abandon() {
     close(fd_);
     fd_ = -1;
   }
-  if (!temp_.empty()) {
-    unlink(temp_.c_str());
-    temp_.clear();
-  }
+  DeleteTemporaryFile(temp_);
+  CloseFolder();
 }
 
 std::string WriteFileAtomically(const std::string& target, std::span<const uint8_t> bytes) {

@@ -1,14 +1,34 @@
 // A file that appears under its target name only when it is complete: the bytes go to a
-// temporary file in the target's folder, which Commit renames over the target. Anything short
-// of a successful Commit removes the temporary file and leaves the target as it was.
+// temporary file (kTemporaryPrefix and six characters, within any name limit) in the target's
+// folder, which Commit flushes and renames over the target. Anything short of a successful
+// Commit removes the temporary file and leaves the target as it was; while it is open, the
+// temporary file is recorded for RemoveTemporaryFiles (temp_files.h).
 // Any thread, one object per thread.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "core/temp_files.h"
 
 namespace zym {
+
+// Why Open refused a target before anything was written. (GCC's -Wshadow takes a scoped
+// enumerator for a shadow of the song's kNone.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+enum class WriteRefusal {
+  kNone,
+  kNotRegular,         // it exists and is not a regular file (a folder, a FIFO, a device)
+  kNotWritable,        // it exists and the user may not write it
+  kFolderNotWritable,  // its folder refuses a new file
+  kSameAsInput,        // it is the file being read
+};
+#pragma GCC diagnostic pop
 
 class AtomicFile {
  public:
@@ -18,15 +38,20 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // Creates the temporary file beside `target` (a link is followed to the file it names).
-  // False when the target is not a regular file or the folder refuses a new file.
+  // Refuses, before anything is written, a target that is not a regular file, that the user may
+  // not write, or whose folder refuses a new file.
   bool Open(const std::string& target);
+  // The same, and also refuses a target that is the same file as `input`.
+  bool Open(const std::string& target, const std::string& input);
+  // Why the last Open refused; kNone when it succeeded or failed for another reason (Error()).
+  WriteRefusal Refusal() const { return refusal_; }
   // Appends at the end.
   bool Write(std::span<const uint8_t> bytes);
   // Overwrites bytes already written, at `offset` from the start.
   bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
   uint64_t Size() const { return size_; }
   // Gives the file the mode a plain create (or the replaced file) would have, flushes it to
-  // disk and renames it over the target.
+  // disk, renames it over the target and flushes the folder.
   bool Commit();
   // Removes the temporary file; the target is untouched.
   void Abandon();
@@ -34,16 +59,28 @@ class AtomicFile {
   const std::string& Error() const { return error_; }
 
  private:
+  bool OpenChecked(const std::string& target, const std::string* input);
+  bool Refuse(WriteRefusal refusal, std::string error);
   bool Fail();
+  void CloseFolder();
 
   int fd_ = -1;
-  std::string path_;  // the real target
-  std::string temp_;
-  unsigned mode_ = 0666;
+  int folder_fd_ = -1;
+  TemporaryFile temp_;
+  std::string name_;  // the real target's name in its folder
   bool keep_mode_ = false;
+  mode_t mode_ = 0;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
   uint64_t size_ = 0;
+  WriteRefusal refusal_ = WriteRefusal::kNone;
   std::string error_;
 };
+
+// True when both name one file: the same device and inode, or the same path once links are
+// resolved (for names that do not exist yet). Any thread. (Views, not strings, so that a
+// file's own exact-match helper of the same name still wins overload resolution there.)
+bool SameFile(std::string_view a, std::string_view b);
 
 // Writes `bytes` as the whole new content of `target` through an AtomicFile. Returns an empty
 // text on success, else why it failed; the old file is then as it was.

@@ -41,12 +41,9 @@ std::optional<int32_t> ParseWord(std::string_view word) {
   return negative ? -value : value;
 }
 
-// Both paths name one existing file (through links, or as hard links of each other).
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code ec;
-  const bool same = std::filesystem::equivalent(a, b, ec);
-  return !ec && same;
+// The .pvi would be the song itself (through links, or as hard links of each other).
+bool IsTheSong(const std::string& path, const std::string& song_path) {
+  return !path.empty() && !song_path.empty() && SameFile(path, song_path);
 }
 
 bool EndsWithPvi(std::string_view name) {
@@ -127,7 +124,7 @@ PviStatus ParsePvi(std::string_view text, PviValues& out) {
 
 PviReadResult ReadPviFile(const std::string& path, const std::string& song_path) {
   PviReadResult result;
-  if (SameFile(path, song_path)) {
+  if (IsTheSong(path, song_path)) {
     result.status = PviStatus::kSameAsSong;
     return result;
   }
@@ -162,7 +159,7 @@ PviReadResult ReadPviFile(const std::string& path, const std::string& song_path)
 
 PviStatus WritePviFile(const std::string& path, const PviValues& values,
                        const std::string& song_path) {
-  if (SameFile(path, song_path)) return PviStatus::kSameAsSong;
+  if (IsTheSong(path, song_path)) return PviStatus::kSameAsSong;
   const std::string text = FormatPvi(values);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return WriteFileAtomically(path, bytes).empty() ? PviStatus::kOk : PviStatus::kWriteFailed;

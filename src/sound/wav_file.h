@@ -1,32 +1,55 @@
-// Writes 16-bit PCM WAV files as they are rendered. UI or worker thread, not the audio one.
+// Writes 16-bit PCM WAV files as they are rendered, through the core's atomic writer: the
+// target shows the new file only once it is complete, and any failure leaves the old one.
+// UI or worker thread, not the audio one; one writer per thread.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
+#include "core/atomic_file.h"
+
 namespace zym {
+
+// The header this writer puts before the samples.
+inline constexpr uint64_t kWavHeaderBytes = 44;
+// The most sample bytes a RIFF file can hold: its size field counts 36 header bytes as well.
+inline constexpr uint64_t kMaxWavDataBytes = 0xffffffffull - 36;
+
+// The sample bytes of `frames` frames of 16-bit audio; saturates instead of overflowing.
+uint64_t WavDataBytes(uint64_t frames, int channels);
 
 class WavWriter {
  public:
   WavWriter() = default;
-  ~WavWriter();
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
-  // False with `error` set when the file cannot be created.
+  // False with `error` set when the file cannot be created; Refusal() then says whether the
+  // target itself was refused.
   bool Open(const std::string& path, int rate, int channels, std::string& error);
-  void Write(std::span<const int16_t> samples);
-  // Writes the sizes into the header; false with `error` when anything failed to write.
+  // The same, also refusing a target that is the same file as `input`.
+  bool Open(const std::string& path, const std::string& input, int rate, int channels,
+            std::string& error);
+  WriteRefusal Refusal() const { return file_.Refusal(); }
+  // False once a write has failed or the samples would pass kMaxWavDataBytes; nothing more is
+  // written after that.
+  bool Write(std::span<const int16_t> samples);
+  // Writes the sizes into the header and puts the file in place; false with `error` when
+  // anything failed, the old file then as it was.
   bool Close(std::string& error);
+  // Removes what was written; the target is untouched.
+  void Abandon() { file_.Abandon(); }
 
  private:
-  std::FILE* file_ = nullptr;
+  bool Start(bool opened, int rate, int channels, std::string& error);
+
+  AtomicFile file_;
   int rate_ = 48000;
   int channels_ = 2;
   uint64_t data_bytes_ = 0;
   bool failed_ = false;
+  bool too_long_ = false;
 };
 
 }  // namespace zym

@@ -1,9 +1,20 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "core/le_bytes.h"
 #include "core/song_file.h"
 #include "support/song_fixtures.h"
 
@@ -102,6 +113,409 @@ TEST_F(CliTool, HelpAndVersion) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("zymbala-cli 3.", 0), 0u);
   EXPECT_EQ(Cli("info --help", dir).status, 0);
+}
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A run of the program as a child process without a shell, so that a signal or a file-size
+// limit reaches the program itself.
+struct Launch {
+  std::vector<std::string> args;
+  rlim_t file_size_limit = RLIM_INFINITY;
+  bool as_nobody = false;  // as user and group 65534, through util-linux's setpriv
+};
+
+struct Ended {
+  int status = -1;  // the exit status, -1 when it did not exit
+  int signal = 0;   // the signal that ended it
+  bool timed_out = false;
+  std::string err;
+};
+
+pid_t Start(const Launch& launch, const std::string& err_file) {
+  std::vector<std::string> words;
+  if (launch.as_nobody)
+    words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  words.push_back(ZYM_CLI);
+  words.insert(words.end(), launch.args.begin(), launch.args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // A test runner started in the background may ignore SIGINT; the program must see it.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int in = open("/dev/null", O_RDONLY);
+  const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  dup2(in, STDIN_FILENO);
+  dup2(in, STDOUT_FILENO);
+  dup2(err, STDERR_FILENO);
+  if (launch.file_size_limit != RLIM_INFINITY) {
+    const rlimit limit{launch.file_size_limit, launch.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+// Waits for the child; one that outlives `timeout` is killed and reported as timed out, so a
+// program that blocks fails the test instead of hanging it.
+Ended Wait(pid_t pid, const std::string& err_file, std::chrono::milliseconds timeout) {
+  Ended ended;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ended.timed_out = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  if (!ended.timed_out && WIFEXITED(status)) ended.status = WEXITSTATUS(status);
+  if (!ended.timed_out && WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+  const std::vector<uint8_t> err = test::ReadBytes(err_file);
+  ended.err.assign(err.begin(), err.end());
+  return ended;
+}
+
+// The names in `folder`: a temporary file left behind shows as a name that was not there.
+std::set<std::string> Listing(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+const std::vector<uint8_t> kOldBytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e', '\n'};
+
+// One command that writes a file, with its arguments for an input song and an output.
+struct Writer {
+  std::string name;
+  std::string extension;
+  std::function<std::vector<std::string>(const std::string&, const std::string&)> args;
+};
+
+const std::vector<Writer>& Writers() {
+  using Args = std::vector<std::string>;
+  static const std::vector<Writer> writers = {
+      {"render", ".wav",
+       [](const std::string& in, const std::string& out) {
+         return Args{"render", in, "-o", out, "--rate", "8000"};
+       }},
+      {"score", ".png",
+       [](const std::string& in, const std::string& out) {
+         return Args{"score", in, "-o", out};
+       }},
+      {"midi", ".mid",
+       [](const std::string& in, const std::string& out) {
+         return Args{"midi", in, "-o", out};
+       }},
+      {"resave", ".zym",
+       [](const std::string& in, const std::string& out) {
+         return Args{"resave", in, out};
+       }},
+  };
+  return writers;
+}
+
+// The files of one fault case: by default a readable song and an old file in a folder that
+// anyone may write.
+struct Scene {
+  std::string folder;
+  std::string input;
+  std::string target;
+  Launch launch;
+};
+
+struct Fault {
+  std::string what;
+  std::function<void(Scene&, const Writer&)> prepare;
+  int status;        // 0: the write must succeed and replace the old file
+  std::string says;  // in the message
+};
+
+class CliFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::permissions(dir.Path(), fs::perms::all);  // for the cases run as another user
+    std::error_code ec;
+    fs::copy_file(test::DemoSongPath(), dir.File("in.zym"), ec);
+    ASSERT_FALSE(ec);
+    fs::permissions(dir.File("in.zym"), static_cast<fs::perms>(0644));
+  }
+  std::string ErrFile() const { return logs.File("stderr.txt"); }
+  Ended Run(const Launch& launch, std::chrono::milliseconds timeout = 60s) {
+    return Wait(Start(launch, ErrFile()), ErrFile(), timeout);
+  }
+
+  test::TempDir dir;
+  test::TempDir logs;  // kept apart so that the folder under test holds only its own files
+};
+
+void MakeOld(const std::string& path, fs::perms mode) {
+  test::WriteBytes(path, kOldBytes);
+  fs::permissions(path, mode);
+}
+
+const std::vector<Fault>& Faults() {
+  static const std::vector<Fault> faults = {
+      {"a file-size limit mid-write",
+       [](Scene& s, const Writer&) { s.launch.file_size_limit = 512; }, 1,
+       "Couldn't access file.\nzymbala-cli: (File too large)"},
+      {"a folder that cannot be written",
+       [](Scene& s, const Writer& w) {
+         s.folder += "/locked";
+         fs::create_directory(s.folder);
+         s.target = s.folder + "/old" + w.extension;
+         MakeOld(s.target, fs::perms::all);
+         fs::permissions(s.folder, static_cast<fs::perms>(0555));
+         s.launch.as_nobody = true;
+       },
+       1, "(the folder may not be written)"},
+      {"a read-only file of another owner",
+       [](Scene& s, const Writer&) {
+         fs::permissions(s.target, static_cast<fs::perms>(0644));
+         s.launch.as_nobody = true;
+       },
+       1, "(the file may not be written)"},
+      {"the input song as the output", [](Scene& s, const Writer&) { s.target = s.input; }, 1,
+       "is the same file as the input"},
+      {"a link to the input song as the output",
+       [](Scene& s, const Writer& w) {
+         s.target = s.folder + "/link" + w.extension;
+         fs::create_symlink(s.input, s.target);
+       },
+       1, "is the same file as the input"},
+      {"a second name of the input song as the output",
+       [](Scene& s, const Writer& w) {
+         s.target = s.folder + "/hard" + w.extension;
+         fs::create_hard_link(s.input, s.target);
+       },
+       1, "is the same file as the input"},
+      {"a FIFO as the input",
+       [](Scene& s, const Writer&) {
+         s.input = s.folder + "/fifo.zym";
+         ASSERT_EQ(mkfifo(s.input.c_str(), 0666), 0);
+       },
+       1, "(is not a regular file)"},
+      {"a folder as the input",
+       [](Scene& s, const Writer&) {
+         s.input = s.folder + "/folder.zym";
+         fs::create_directory(s.input);
+       },
+       1, "(is a folder)"},
+      {"a FIFO as the output",
+       [](Scene& s, const Writer& w) {
+         s.target = s.folder + "/fifo" + w.extension;
+         ASSERT_EQ(mkfifo(s.target.c_str(), 0666), 0);
+       },
+       1, "(not a regular file)"},
+      {"a name of 255 bytes",
+       [](Scene& s, const Writer& w) {
+         s.target = s.folder + "/" + std::string(255 - w.extension.size(), 'n') + w.extension;
+         MakeOld(s.target, fs::perms::all);
+       },
+       0, ""},
+  };
+  return faults;
+}
+
+TEST_F(CliFaults, EveryWriterLeavesTheOldFileOnAFault) {
+  for (const Writer& writer : Writers()) {
+    for (const Fault& fault : Faults()) {
+      SCOPED_TRACE(writer.name + ": " + fault.what);
+      test::TempDir case_dir;  // each case in a fresh folder beside the shared input song
+      fs::permissions(case_dir.Path(), fs::perms::all);
+      Scene scene{case_dir.Path().string(),
+                  case_dir.File("in.zym"),
+                  case_dir.File("old" + writer.extension),
+                  {}};
+      fs::copy_file(dir.File("in.zym"), scene.input);
+      fs::permissions(scene.input, static_cast<fs::perms>(0644));
+      MakeOld(scene.target, fs::perms::all);
+      fault.prepare(scene, writer);
+      if (scene.launch.as_nobody && geteuid() != 0) {
+        ADD_FAILURE() << "needs root to run as another user";
+        continue;
+      }
+      scene.launch.args = writer.args(scene.input, scene.target);
+      const bool target_regular = fs::is_regular_file(scene.target);
+      const std::vector<uint8_t> before =
+          target_regular ? test::ReadBytes(scene.target) : std::vector<uint8_t>{};
+      const std::set<std::string> names = Listing(fs::path(scene.target).parent_path().string());
+
+      const Ended ended = Run(scene.launch, 20s);
+
+      EXPECT_FALSE(ended.timed_out);
+      EXPECT_EQ(ended.status, fault.status) << ended.err;
+      EXPECT_NE(ended.err.find(fault.says), std::string::npos) << ended.err;
+      if (fault.status == 0) {
+        EXPECT_NE(test::ReadBytes(scene.target), before);
+      } else if (target_regular) {
+        EXPECT_EQ(test::ReadBytes(scene.target), before);
+      } else {
+        EXPECT_EQ(fs::status(scene.target).type(), fs::file_type::fifo);
+      }
+      if (fs::is_regular_file(scene.input)) {
+        EXPECT_EQ(test::ReadBytes(scene.input), test::ReadBytes(dir.File("in.zym")));
+      }
+      EXPECT_EQ(Listing(fs::path(scene.target).parent_path().string()), names);
+    }
+  }
+}
+
+TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
+  const std::string target = dir.File("old.wav");
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    MakeOld(target, static_cast<fs::perms>(0644));
+    const std::set<std::string> names = Listing(dir.Path().string());
+    // Hours of sound: still being written when the signal comes.
+    const pid_t pid =
+        Start({{"render", dir.File("in.zym"), "-o", target, "--loops", "1000"}}, ErrFile());
+    bool writing = false;
+    for (int i = 0; i < 2000 && !writing; ++i) {
+      for (const std::string& name : Listing(dir.Path().string())) {
+        std::error_code ec;
+        if (!names.contains(name) && fs::file_size(dir.File(name), ec) > 4096) writing = true;
+      }
+      if (!writing) std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(writing);
+    kill(pid, sig);
+    const Ended ended = Wait(pid, ErrFile(), 10s);
+    EXPECT_FALSE(ended.timed_out);
+    EXPECT_EQ(ended.signal, sig) << ended.status << " " << ended.err;
+    EXPECT_EQ(test::ReadBytes(target), kOldBytes);
+    EXPECT_EQ(Listing(dir.Path().string()), names);
+  }
+}
+
+TEST_F(CliFaults, RenderWritesACompleteWavFile) {
+  const std::string target = dir.File("out.wav");
+  MakeOld(target, static_cast<fs::perms>(0640));
+  const Ended ended = Run({{"render", dir.File("in.zym"), "-o", target, "--rate", "8000"}});
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  const std::vector<uint8_t> wav = test::ReadBytes(target);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(ReadLE32(wav.data() + 4), wav.size() - 8);
+  EXPECT_EQ(ReadLE32(wav.data() + 40), wav.size() - 44);
+  EXPECT_EQ(ReadLE32(wav.data() + 24), 8000u);
+  // The replaced file's mode is kept.
+  EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0640));
+}
+
+// A song of the given tempo and loop, saved as `path`.
+void SaveLongSong(const std::string& path, int wait, int32_t loop_end) {
+  auto song = test::NewSong();
+  song->info.wait = static_cast<uint16_t>(wait);
+  song->info.loop_start = 0;
+  song->info.loop_end = loop_end;
+  ASSERT_TRUE(SaveSong(*song, path));
+}
+
+TEST_F(CliFaults, ARenderLongerThanAWavFileIsRefusedUpFront) {
+  // 67108863 steps of 2 ms at 8000 Hz are 1073741808 frames: 6 under what a WAV file holds,
+  // but not with the three seconds of tail after them.
+  SaveLongSong(dir.File("long.zym"), 2, 67108863);
+  SaveLongSong(dir.File("years.zym"), 65535, 2000000000);
+  struct Case {
+    std::string song;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"long.zym", "would last up to 37:17:00"},
+      {"years.zym", "would last up to 36408333:20:03"},
+  };
+  const std::string target = dir.File("old.wav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    MakeOld(target, static_cast<fs::perms>(0644));
+    const std::set<std::string> names = Listing(dir.Path().string());
+    const Ended ended = Run({{"render", dir.File(c.song), "-o", target, "--rate", "8000"}}, 10s);
+    EXPECT_EQ(ended.status, 1) << ended.err;
+    EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
+    EXPECT_NE(ended.err.find("longer than a WAV file can hold (37:16:57 at 8000 Hz)"),
+              std::string::npos)
+        << ended.err;
+    EXPECT_EQ(test::ReadBytes(target), kOldBytes);
+    EXPECT_EQ(Listing(dir.Path().string()), names);
+  }
+}
+
+TEST_F(CliTool, OptionsOutOfRangeAreUsageErrors) {
+  const std::string song = "'" + test::DemoSongPath() + "'";
+  const std::string to_mid = " -o " + Quoted("out.mid");
+  const std::string to_wav = " -o " + Quoted("out.wav");
+  const std::string to_png = " -o " + Quoted("out.png");
+  test::WriteBytes(dir.File("not-a-folder"), kOldBytes);
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"midi " + song + to_mid + " --repeat 0", 2,
+       "--repeat expects a whole number from 1 to 65535"},
+      {"midi " + song + to_mid + " --repeat 70000", 2, "from 1 to 65535"},
+      {"midi " + song + to_mid + " --repeat -1", 2, "from 1 to 65535"},
+      {"midi " + song + to_mid + " --title " + std::string(250, 't'), 2,
+       "--title takes at most 249 characters"},
+      {"midi " + song + to_mid + " --copyright " + std::string(250, 'c'), 2,
+       "--copyright takes at most 249 characters"},
+      {"render " + song + to_wav + " --loops 0", 2, "--loops takes a number from 1 to 1000"},
+      {"render " + song + to_wav + " --loops 1001", 2, "from 1 to 1000"},
+      {"render " + song + to_wav + " --rate 7999", 2, "from 8000 to 192000 Hz"},
+      {"render " + song + to_wav + " --rate 192001", 2, "from 8000 to 192000 Hz"},
+      {"score " + song + to_png + " --zoom 17", 2, "--zoom expects a note width of 4 to 16"},
+      {"score " + song + to_png + " --step 4097", 2, "--step takes a step from 0 to 4096"},
+      {"score " + song + to_png + " --theme " + Quoted("no-theme"), 1,
+       "no-theme: the theme folder does not exist"},
+      {"score " + song + to_png + " --theme " + Quoted("not-a-folder"), 1,
+       "not-a-folder: the theme folder is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun run = Cli(c.args, dir);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  for (const char* out : {"out.mid", "out.wav", "out.png"})
+    EXPECT_FALSE(fs::exists(dir.File(out))) << out;
+  // At the edges of the ranges nothing is refused.
+  EXPECT_EQ(
+      Cli("midi " + song + to_mid + " --repeat 65535 --title " + std::string(249, 't'), dir).status,
+      0);
+  EXPECT_EQ(Cli("score " + song + to_png + " --step 4096", dir).status, 0);
+}
+
+TEST_F(CliFaults, AThemePictureThatCannotBeUsedGivesWayToTheBuiltInOne) {
+  const std::string song = dir.File("in.zym");
+  ASSERT_EQ(Run({{"score", song, "-o", dir.File("builtin.png")}}).status, 0);
+  fs::create_directory(dir.File("theme"));
+  test::WriteBytes(dir.File("theme/NOTE.pbm"), {'B', 'M', 1, 2, 3});
+  ASSERT_EQ(mkfifo(dir.File("theme/MUSIC.pbm").c_str(), 0666), 0);
+  // A regression would block on the FIFO: the deadline makes it fail instead.
+  const Ended run =
+      Run({{"score", song, "-o", dir.File("themed.png"), "--theme", dir.File("theme")}}, 20s);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::ReadBytes(dir.File("themed.png")), test::ReadBytes(dir.File("builtin.png")));
+  // One line for each picture not used, naming it; none for the two the theme leaves out.
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(run.err.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_NE(lines[0].find("theme/MUSIC.pbm: not used (is not a regular file)"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("theme/NOTE.pbm: not used ("), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("the built-in picture stands in"), std::string::npos) << lines[1];
 }
 
 }  // namespace

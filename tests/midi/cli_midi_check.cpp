@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,9 @@ TEST(CliMidi, WritesWhatTheEditorExportWrites) {
               p.selection[1] = 40;
               p.selection[7] = 127;
             }));
-  ASSERT_EQ(Cli(Q(demo) + " --repeat 0 -o " + Q(dir.File("zero.mid")), dir).status, 0);
-  EXPECT_EQ(test::ReadBytes(dir.File("zero.mid")), test::ReadBytes(dir.File("plain.mid")));
+  // A repeat count the export would have to change is refused, not silently raised to 1.
+  EXPECT_EQ(Cli(Q(demo) + " --repeat 0 -o " + Q(dir.File("zero.mid")), dir).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("zero.mid")));
 }
 
 TEST(CliMidi, UsageAndInputErrors) {
