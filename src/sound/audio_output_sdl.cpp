@@ -15,6 +15,9 @@ void Callback(void* user, Uint8* stream, int bytes) {
 
 bool AudioOutput::OpenSoundDevice() {
   if (Running()) return HasDevice();
+  // SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads; the
+  // program decides what those signals do.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = engine_.OutputRate();

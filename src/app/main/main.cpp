@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/qt/editor.h"
+#include "app/qt/signal_quit.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,8 +16,16 @@ int main(int argc, char** argv) {
   zym::app::EditorOptions options;
   options.ends_application = true;
   zym::app::Editor editor(options);
+  // A signal ends the loop without the exit path: it would ask about unsaved work and write
+  // the settings file. Nested loops (an open dialog) end too and answer Cancel.
+  zym::app::InstallSignalQuit([] {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+    QApplication::exit(128 + zym::app::ReceivedQuitSignal());
+  });
   editor.Start(zym::app::JoinArguments(arguments));
-  const int code = QApplication::exec();
+  // A signal during start-up has already ended the loops that Start ran.
+  const int signal = zym::app::ReceivedQuitSignal();
+  const int code = signal != 0 ? 128 + signal : QApplication::exec();
   // A loop that ended without the exit path (the session ending) still stops the sound.
   return editor.Exited() ? 0 : code;
 }
