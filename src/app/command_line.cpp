@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "core/input_file.h"
+
 namespace zym::app {
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
@@ -23,7 +25,7 @@ std::string SongPathFromCommandLine(const std::string& line) {
 }
 
 bool StartsWithZym(const std::string& path) {
-  if (path.empty()) return false;
+  if (path.empty() || !CheckRegularFile(path).empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   char magic[3] = {};

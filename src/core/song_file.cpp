@@ -8,6 +8,7 @@
 
 #include "core/atomic_file.h"
 #include "core/drum_names.h"
+#include "core/input_file.h"
 #include "core/le_bytes.h"
 #include "core/note_lists.h"
 
@@ -81,6 +82,8 @@ bool InstrumentInRange(int track, int instrument) {
 }  // namespace
 
 int ProbeSongFile(const std::string& path) {
+  // Only a regular file is read: a FIFO would block the caller for ever.
+  if (!CheckRegularFile(path).empty()) return 1;
   std::ifstream in(path, std::ios::binary);
   uint8_t magic[kMagicBytes];
   if (!in.read(reinterpret_cast<char*>(magic), kMagicBytes)) return 1;
@@ -140,6 +143,8 @@ FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes) {
 }
 
 FileResult LoadSong(SongData& song, const std::string& path) {
+  if (const std::string why = CheckRegularFile(path); !why.empty())
+    return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, why);
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, std::strerror(errno));
   // A valid song is never larger than kMaxSongBytes; anything after that is ignored.

@@ -193,6 +193,24 @@ TEST_F(SongFile, MagicFollowsTheDrumsOfTracksQToU) {
   EXPECT_EQ(magic_with(7, 99), "Zym-02");  // melody tracks never count
 }
 
+// A FIFO or a folder under a song's name is refused at once: opening a FIFO to read would
+// wait for a writer for ever (the alarm turns such a wait into a failure).
+TEST_F(SongFile, OnlyRegularFilesAreReadAsSongs) {
+  const std::string fifo = dir.File("pipe.zym");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.File("folder.zym");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  alarm(10);
+  for (const std::string& path : {fifo, folder}) {
+    const FileResult r = LoadSong(*song, path);
+    EXPECT_FALSE(r) << path;
+    EXPECT_EQ(r.message, 46) << path;
+    EXPECT_EQ(ProbeSongFile(path), 1) << path;
+  }
+  alarm(0);
+  ExpectDefaultSong();
+}
+
 TEST_F(SongFile, MissingFileIsAnAccessError) {
   const FileResult r = LoadSong(*song, dir.File("nope.zym"));
   EXPECT_FALSE(r);

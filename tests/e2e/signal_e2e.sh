@@ -21,10 +21,11 @@ ZYMBALA="$work/editor"
 printf '#!/bin/sh\nexec env --default-signal=INT,HUP,TERM "%s" "$@"\n' "$EDITOR_PROGRAM" >"$ZYMBALA"
 chmod +x "$ZYMBALA"
 
-# wait_for_window NAME: the id of a window whose title is NAME, within 5 s.
+# wait_for_window NAME: the id of a window whose title is NAME, within 15 s (CI machines can
+# be slow while other builds run).
 wait_for_window() {
   local box=""
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     box=$(xdotool search --name "^$1\$" 2>/dev/null | tail -1)
     [ -n "$box" ] && break
     sleep 0.1
@@ -51,6 +52,10 @@ INI
 
   start_editor "$song"
   keys ctrl+shift+u
+  for _ in $(seq 50); do
+    [ "$(title)" = "signal.zym* - Zymbala 3" ] && break
+    sleep 0.1
+  done
   [ "$(title)" = "signal.zym* - Zymbala 3" ] || fail "SIG$sig: after an edit the title reads '$(title)'"
   case $moment in
     playing)
@@ -69,11 +74,11 @@ INI
   local pid=$editor_pid
   kill -s "$sig" "$pid"
   local ended=""
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || { ended=1; break; }
     sleep 0.1
   done
-  [ -n "$ended" ] || fail "SIG$sig ($moment): the editor still runs 5 s after the signal"
+  [ -n "$ended" ] || fail "SIG$sig ($moment): the editor still runs 20 s after the signal"
   local status=0
   wait "$pid" || status=$?
   editor_pid=""

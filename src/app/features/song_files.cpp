@@ -6,6 +6,8 @@
 #include "app/command_line.h"
 #include "app/commands/command_ids.h"
 #include "app/features/playback.h"
+#include "core/atomic_file.h"
+#include "core/input_file.h"
 #include "core/message_table.h"
 #include "core/song_file.h"
 #include "midi/midi_writer.h"
@@ -15,6 +17,7 @@ namespace zym::app {
 namespace {
 
 bool CanRead(const std::string& path) {
+  if (!CheckRegularFile(path).empty()) return false;  // a FIFO would block
   std::ifstream in(path, std::ios::binary);
   return static_cast<bool>(in);
 }
@@ -154,6 +157,11 @@ void SongFiles::ExportMidi() {
   const std::optional<std::string> path =
       parts_.files.ChooseMidiTarget(msg::kMidiTitle, state.work_path);
   if (!path) return;
+  // The export never replaces the song it comes from.
+  if (!state.untitled && SameFile(*path, state.current_file_name)) {
+    parts_.messages.ShowMessage(msg::kCouldNotAccess, caption::kError, MessageStyle::Plain);
+    return;
+  }
   MidiOptionsModel options(parts_.midi, parts_.song.info);
   if (parts_.dialogs.Run(options) != DialogAnswer::kOk) return;
   parts_.midi = options.draft;

@@ -182,6 +182,18 @@ TEST_F(EditorTest, MidiExportOffersTheSongsNameWithMid) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "MThd");
 }
 
+TEST_F(EditorTest, TheMidiExportNeverReplacesItsOwnSong) {
+  const std::string song = dir.File("theme.zym");
+  std::filesystem::copy_file(DemoSongPath(), song);
+  Start(song);
+  const std::vector<uint8_t> before = zym::test::ReadBytes(song);
+  files.answers.push_back(song);
+  editor->Dispatch(40259);
+  EXPECT_EQ(messages.shown, (std::vector<Shown>{{46, 58, MessageStyle::Plain}}));
+  EXPECT_TRUE(dialogs.shown.empty()) << "refused before its options are asked";
+  EXPECT_EQ(zym::test::ReadBytes(song), before);
+}
+
 TEST_F(EditorTest, QuitAsksAndCancelKeepsRunningWithNothingWritten) {
   Start(DemoSongPath());
   Edit();
