@@ -127,12 +127,12 @@ EOF
 keys 2
 click 1 "$(sx 1)" "$(ky 58)"
 keys ctrl+s
-[ "$(title)" = "tune.zym - Zymbala 3" ] || fail "after saving the title reads '$(title)'"
+wait_title "tune.zym - Zymbala 3" || fail "after saving the title reads '$(title)'"
 check_song '[[1, 58, 1]]'
 keys ctrl+z
-[ "$(title)" = "tune.zym* - Zymbala 3" ] || fail "after the undo the title reads '$(title)'"
+wait_title "tune.zym* - Zymbala 3" || fail "after the undo the title reads '$(title)'"
 keys ctrl+s
-[ "$(title)" = "tune.zym - Zymbala 3" ] || fail "after saving again the title reads '$(title)'"
+wait_title "tune.zym - Zymbala 3" || fail "after saving again the title reads '$(title)'"
 check_song '[]'
 
 # Quit from the File menu: its last item (the letter keys are the track keys).

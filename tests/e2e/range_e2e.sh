@@ -46,14 +46,15 @@ answer() {
 
 keys KP_1
 keys Delete
-[ "$(title)" = "range.zym* - Zymbala 3" ] || fail "after Delete the title reads '$(title)'"
+wait_title "range.zym* - Zymbala 3" || fail "after Delete the title reads '$(title)'"
 keys KP_2
 keys shift+F4
 answer Transpose Return   # OK applies and the dialog stays open
 answer Notice Return      # "Changed the key for the specified range."
 answer Transpose Escape
+gone Transpose || fail "the Transpose dialog did not close"
 keys ctrl+s
-[ "$(title)" = "range.zym - Zymbala 3" ] || fail "after saving the title reads '$(title)'"
+wait_title "range.zym - Zymbala 3" || fail "after saving the title reads '$(title)'"
 
 "$CLI" info "$song" >"$work/after.json" || fail "zymbala-cli info failed on the saved song"
 /usr/bin/python3 - "$work/before.json" "$work/after.json" <<'PY' || fail "the saved song differs"

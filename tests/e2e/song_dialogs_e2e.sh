@@ -37,28 +37,21 @@ in_window() {
   xdotool key --delay 80 "$@"
   sleep 0.5
 }
-gone() {
-  for _ in $(seq 30); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the '$1' window is still open"
-}
 
 keys F2
 in_window "Song Properties" alt+w ctrl+a 2 0 0 Return
-gone "Song Properties"
-[ "$(title)" = "dialogs.zym* - Zymbala 3" ] || fail "after the new wait the title reads '$(title)'"
+gone "Song Properties" || fail "the Song Properties dialog did not close"
+wait_title "dialogs.zym* - Zymbala 3" || fail "after the new wait the title reads '$(title)'"
 
 keys F1
 in_window "Instruments" Escape
-gone "Instruments"
+gone "Instruments" || fail "the Instruments dialog did not close"
 keys F3
 in_window "Default Pan/Volume" Escape
-gone "Default Pan/Volume"
+gone "Default Pan/Volume" || fail "the Default Pan/Volume dialog did not close"
 
 keys ctrl+s
-[ "$(title)" = "dialogs.zym - Zymbala 3" ] || fail "after saving the title reads '$(title)'"
+wait_title "dialogs.zym - Zymbala 3" || fail "after saving the title reads '$(title)'"
 "$CLI" info "$song" >"$work/after.json" || fail "zymbala-cli info failed on the saved song"
 /usr/bin/python3 - "$work/before.json" "$work/after.json" <<'PY' || fail "the saved song differs"
 import json, sys

@@ -69,6 +69,25 @@ title() {
   xdotool getwindowname "$wid"
 }
 
+# wait_title TEXT: true once the main window's title reads TEXT, within 10 s (a loaded machine
+# may take a while to act on a key).
+wait_title() {
+  for _ in $(seq 100); do
+    [ "$(title)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# gone NAME: true once no window titled NAME is shown, within 10 s.
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 keys() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   xdotool key --delay 50 "$@"
