@@ -14,20 +14,6 @@ namespace zym::cli {
 
 namespace {
 
-// The export's bytes go straight into the temporary file.
-class FileSink final : public ByteSink {
- public:
-  explicit FileSink(AtomicFile& file) : file_(file) {}
-  bool Append(std::span<const uint8_t> bytes) override { return file_.Write(bytes); }
-  bool Patch(uint64_t offset, std::span<const uint8_t> bytes) override {
-    return file_.WriteAt(offset, bytes);
-  }
-  uint64_t Size() const override { return file_.Size(); }
-
- private:
-  AtomicFile& file_;
-};
-
 // A text option as given, or a usage problem: a longer text would be cut without a word.
 std::optional<std::string> TextOption(const std::string& option, const std::string& value) {
   if (CutText(value, kMaxOptionText) == value) return {};
@@ -94,7 +80,7 @@ int RunMidi(std::span<const std::string> args) {
   // What ExportStandardMidi does, with a writer that also refuses OUT being the song.
   AtomicFile file;
   if (!OpenOutputOrReport(file, out_path, song_path)) return kBadInput;
-  FileSink sink(file);
+  AtomicFileSink sink(file);
   FileResult result = WriteStandardMidi(*song, options, sink);
   if (!result) {
     if (!file.Error().empty()) result.detail = file.Error();

@@ -25,19 +25,6 @@ FileResult FromChunk(ChunkResult result) {
   return Failed("write error");
 }
 
-class FileSink final : public ByteSink {
- public:
-  explicit FileSink(AtomicFile& file) : file_(file) {}
-  bool Append(std::span<const uint8_t> bytes) override { return file_.Write(bytes); }
-  bool Patch(uint64_t offset, std::span<const uint8_t> bytes) override {
-    return file_.WriteAt(offset, bytes);
-  }
-  uint64_t Size() const override { return file_.Size(); }
-
- private:
-  AtomicFile& file_;
-};
-
 }  // namespace
 
 FileResult WriteStandardMidi(const SongData& song, const MidiExportOptions& options,
@@ -80,7 +67,7 @@ FileResult ExportStandardMidi(const SongData& song, const MidiExportOptions& opt
                               const std::string& path) {
   AtomicFile file;
   if (!file.Open(path)) return Failed(file.Error());
-  FileSink sink(file);
+  AtomicFileSink sink(file);
   FileResult result = WriteStandardMidi(song, options, sink);
   if (!result) {
     if (!file.Error().empty()) result.detail = file.Error();

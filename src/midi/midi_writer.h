@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/file_result.h"
 #include "core/song_data.h"
 #include "midi/midi_bytes.h"
@@ -30,6 +31,21 @@ inline constexpr int64_t kMaxTempo = 0xFFFFFF;
 // and leaves whatever was there before.
 FileResult ExportStandardMidi(const SongData& song, const MidiExportOptions& options,
                               const std::string& path);
+
+// A sink that writes straight into an open AtomicFile (the export's, or a caller's that
+// opened the file itself to report its own refusals).
+class AtomicFileSink final : public ByteSink {
+ public:
+  explicit AtomicFileSink(AtomicFile& file) : file_(file) {}
+  bool Append(std::span<const uint8_t> bytes) override { return file_.Write(bytes); }
+  bool Patch(uint64_t offset, std::span<const uint8_t> bytes) override {
+    return file_.WriteAt(offset, bytes);
+  }
+  uint64_t Size() const override { return file_.Size(); }
+
+ private:
+  AtomicFile& file_;
+};
 
 // The same bytes into any sink.
 FileResult WriteStandardMidi(const SongData& song, const MidiExportOptions& options,

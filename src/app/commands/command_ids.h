@@ -29,6 +29,18 @@ inline constexpr int kDeleteDialog = 40010;
 inline constexpr int kSwapTracksDialog = 40257;
 inline constexpr int kEscape = 40178;
 inline constexpr int kNumpadDecimal = 40172;
+// Song configuration and Help
+inline constexpr int kInstrumentsDialog = 40005;
+inline constexpr int kInstrumentsKey = 40027;  // F1
+inline constexpr int kSongPropertiesDialog = 1002;
+inline constexpr int kSongPropertiesKey = 40044;  // F2
+inline constexpr int kDefaultPanVolumeDialog = 40020;
+inline constexpr int kDefaultPanVolumeKey = 40045;  // F3
+inline constexpr int kMemoryUsageDialog = 40017;
+inline constexpr int kAboutDialog = 40018;
+inline constexpr int kHelpWindow = 40100;
+inline constexpr int kHelpWindowKey = 40268;  // Ctrl+Alt+H
+inline constexpr int kThemesDialog = 40290;
 // Preferences
 inline constexpr int kZoomIn = 40282;
 inline constexpr int kZoomOut = 40283;
@@ -42,6 +54,15 @@ inline constexpr int kPlay = 40101;        // Alt+Right
 inline constexpr int kToHead = 40102;      // Alt+Left
 inline constexpr int kToHeadCtrl = 40123;  // Ctrl+Left
 inline constexpr int kSpace = 40136;
+// The keys that press the edit toolbar's buttons: keypad 1 to 6 alone and with Ctrl (four
+// numbers apart), keypad 7, 8, 9 and plus, Delete, Insert and Backspace.
+inline constexpr int kFirstKeypadMeasure = 40148;
+inline constexpr int kFirstCtrlKeypadMeasure = 40150;
+inline constexpr int kKeypadMeasureStride = 4;
+inline constexpr int kFirstKeypadDuplicate = 40173;
+inline constexpr int kDeleteKey = 40177;
+inline constexpr int kInsertKey = 40180;
+inline constexpr int kBackspaceKey = 40179;
 }  // namespace cmd
 
 namespace msg {

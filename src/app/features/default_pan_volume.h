@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/commands/command_dispatch.h"
+#include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
 #include "core/default_pan_volume.h"
@@ -37,8 +38,9 @@ class DefaultPanVolumeRun final : public DialogModel {
 
 class DefaultPanVolume {
  public:
-  static constexpr int kCommand = 40020;  // "&Default Pan/Volume..."
-  static constexpr int kKey = 40045;      // F3; arrives as kCommand through the menu table
+  static constexpr int kCommand = cmd::kDefaultPanVolumeDialog;
+  // F3; arrives as kCommand through the menu table.
+  static constexpr int kKey = cmd::kDefaultPanVolumeKey;
 
   // `chooser` runs the open and save dialogs of ".pvi" files (the Qt editor: QFileDialog).
   DefaultPanVolume(EditorParts& parts, PviChooser& chooser) : parts_(parts), chooser_(chooser) {}

@@ -50,15 +50,15 @@ EditToolbarModel::EditToolbarModel(SongData& song, Selection& selection, const S
 void EditToolbarModel::Register(CommandDispatch& dispatch) {
   auto press = [this](int id) { return [this, id](const CommandInfo&) { ClickButton(id); }; };
   for (int i = 0; i < ui::kEditMeasureButtonCount; ++i) {
-    const int stride = kKeypadMeasureCommandStride * i;
-    dispatch.Register(kFirstKeypadMeasureCommand + stride, press(ui::kEditCurrentTrackButtons[i]));
-    dispatch.Register(kFirstCtrlKeypadMeasureCommand + stride, press(ui::kEditAllTracksButtons[i]));
+    const int stride = cmd::kKeypadMeasureStride * i;
+    dispatch.Register(cmd::kFirstKeypadMeasure + stride, press(ui::kEditCurrentTrackButtons[i]));
+    dispatch.Register(cmd::kFirstCtrlKeypadMeasure + stride, press(ui::kEditAllTracksButtons[i]));
   }
   for (int i = 0; i < ui::kEditDuplicateCount; ++i)
-    dispatch.Register(kFirstKeypadDuplicateCommand + i, press(ui::kEditDuplicateButtons[i]));
-  dispatch.Register(kDeleteKeyCommand, press(ui::kEditDelete));
-  dispatch.Register(kInsertKeyCommand, press(ui::kEditInsert));
-  dispatch.Register(kBackspaceKeyCommand, press(ui::kEditDeleteAndClose));
+    dispatch.Register(cmd::kFirstKeypadDuplicate + i, press(ui::kEditDuplicateButtons[i]));
+  dispatch.Register(cmd::kDeleteKey, press(ui::kEditDelete));
+  dispatch.Register(cmd::kInsertKey, press(ui::kEditInsert));
+  dispatch.Register(cmd::kBackspaceKey, press(ui::kEditDeleteAndClose));
   dispatch.Register(cmd::kToggleEditToolbar, [this](const CommandInfo&) { ToggleVisible(); });
 }
 

@@ -15,16 +15,6 @@
 
 namespace zym::app {
 
-// The key commands that press the toolbar's buttons: keypad 1 to 6 alone and with Ctrl (four
-// numbers apart), keypad 7, 8, 9 and plus, Delete, Insert and Backspace.
-inline constexpr int kFirstKeypadMeasureCommand = 40148;
-inline constexpr int kFirstCtrlKeypadMeasureCommand = 40150;
-inline constexpr int kKeypadMeasureCommandStride = 4;
-inline constexpr int kFirstKeypadDuplicateCommand = 40173;
-inline constexpr int kDeleteKeyCommand = 40177;
-inline constexpr int kInsertKeyCommand = 40180;
-inline constexpr int kBackspaceKeyCommand = 40179;
-
 // The indicators' texts while their preference is on.
 inline constexpr std::string_view kIndicatorCurrent = "Current";
 inline constexpr std::string_view kIndicatorGrid = "Grid";

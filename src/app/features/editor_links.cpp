@@ -66,8 +66,9 @@ void EditorLinks::EnableZoomCommands(bool zoom_in, bool zoom_out) {
 void EditorLinks::RedrawSelectionRow() {
   parts_.renderer.DrawSelectionRow();
   const ScoreView& v = parts_.view;
-  parts_.shell.RepaintScore(KEY_COLUMN_WIDTH, v.client_height - 16, v.client_width,
-                            v.client_height);
+  // The selection row: the bottom 16 rows right of the key column.
+  parts_.shell.RepaintScore(KEY_COLUMN_WIDTH, v.client_height - 16,
+                            v.client_width - KEY_COLUMN_WIDTH, 16);
 }
 void EditorLinks::SetMessageLine(const std::string& text) {
   if (edit_toolbar_) edit_toolbar_->SetMessageLine(text);

@@ -6,17 +6,13 @@
 #include <string_view>
 
 #include "app/commands/command_dispatch.h"
+#include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
 #include "app/features/instruments_model.h"
 
 namespace zym::app {
-
-namespace cmd {
-inline constexpr int kInstrumentsDialog = 40005;
-inline constexpr int kInstrumentsKey = 40027;  // F1
-}  // namespace cmd
 
 // The dialog as the presenter shows it: the window works on `model` and ends it with Save or
 // Cancel; whichever it did not, the feature does by the presenter's answer.

@@ -9,20 +9,13 @@
 #include <string_view>
 
 #include "app/commands/command_dispatch.h"
+#include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
 #include "app/features/themes.h"
 #include "core/song_data.h"
 
 namespace zym::app {
-
-namespace cmd {
-inline constexpr int kMemoryUsageDialog = 40017;
-inline constexpr int kAboutDialog = 40018;
-inline constexpr int kHelpWindow = 40100;
-inline constexpr int kHelpWindowKey = 40268;  // Ctrl+Alt+H
-inline constexpr int kThemesDialog = 40290;
-}  // namespace cmd
 
 // The recording the about box plays as it opens and when its icon is clicked.
 inline constexpr std::string_view kAboutSound = "CAT";

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/commands/command_dispatch.h"
+#include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
@@ -38,8 +39,8 @@ class SongPropertiesRun final : public DialogModel {
 class SongProperties final : public SongPropertiesHost {
  public:
   // The menu item's number and its key's, which the command table maps to the item's.
-  static constexpr int kCommand = 1002;
-  static constexpr int kKeyCommand = 40044;  // F2
+  static constexpr int kCommand = cmd::kSongPropertiesDialog;
+  static constexpr int kKeyCommand = cmd::kSongPropertiesKey;
 
   SongProperties(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
   // Commands 1002 and 40044.
