@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zym::app {
 
@@ -21,6 +22,15 @@ class MessagePresenter {
   // Closing the box without a button (Esc, the close box) counts as Cancel where the box has
   // one, else as OK.
   virtual MessageButton ShowMessage(int text, int caption, MessageStyle style) = 0;
+  // A plain box for a file that could not be read or written: message `text`, then a line
+  // naming `file` and saying `why` of it ("is a folder"). A presenter that cannot show the
+  // line shows the message alone.
+  virtual void ShowFileFailure(int text, int caption, const std::string& file,
+                               const std::string& why) {
+    (void)file;
+    (void)why;
+    ShowMessage(text, caption, MessageStyle::Plain);
+  }
 };
 
 }  // namespace zym::app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "app/message_box.h"
@@ -28,7 +29,15 @@ class RecordingMessages : public MessagePresenter {
     return b;
   }
 
+  // Records the box in `shown` and its file line in `file_failures`.
+  void ShowFileFailure(int text, int caption, const std::string& file,
+                       const std::string& why) override {
+    file_failures.push_back(file + " " + why);
+    ShowMessage(text, caption, MessageStyle::Plain);
+  }
+
   std::vector<Shown> shown;
+  std::vector<std::string> file_failures;  // "FILE WHY" of each file failure shown
 
  private:
   std::deque<MessageButton> answers_;

@@ -84,7 +84,7 @@ int RunRender(std::span<const std::string> args) {
   WavWriter wav;
   std::string error;
   if (!wav.Open(out_path, song_path, options.rate, kChannels, error)) {
-    ReportWriteFailure(out_path, wav.Refusal(), error);
+    ReportWriteFailure(out_path, error);
     return kBadInput;
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -105,7 +105,7 @@ int RunRender(std::span<const std::string> args) {
     if (terminal) std::fprintf(stderr, "\n");
   }
   if (!wav.Close(error)) {
-    ReportWriteFailure(out_path, WriteRefusal::kNone, error);
+    ReportWriteFailure(out_path, error);
     return kBadInput;
   }
   return kOk;

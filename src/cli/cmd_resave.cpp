@@ -17,7 +17,7 @@ int RunResave(std::span<const std::string> args) {
   AtomicFile file;
   if (!OpenOutputOrReport(file, args[1], args[0])) return kBadInput;
   if (!file.Write(SerializeSong(*song))) {
-    ReportWriteFailure(args[1], WriteRefusal::kNone, file.Error());
+    ReportWriteFailure(args[1], file.Error());
     return kBadInput;
   }
   return CommitOrReport(file, args[1]) ? kOk : kBadInput;

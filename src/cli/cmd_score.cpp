@@ -141,7 +141,7 @@ int RunScore(std::span<const std::string> args) {
   if (!OpenOutputOrReport(file, out_path, song_path)) return kBadInput;
   std::string error;
   if (!WritePng(file, renderer.BackSurface(), width, height, error)) {
-    ReportWriteFailure(out_path, WriteRefusal::kNone, error);
+    ReportWriteFailure(out_path, error);
     return kBadInput;
   }
   return CommitOrReport(file, out_path) ? kOk : kBadInput;

@@ -44,8 +44,8 @@ bool CheckInputOrReport(const std::string& path);
 // Opens `file` for `target`, refusing a target that may not be written or that is the same
 // file as `input`; on failure prints why and returns false.
 bool OpenOutputOrReport(AtomicFile& file, const std::string& target, const std::string& input);
-// Prints why writing `target` failed: the refusal when there was one, else `error`.
-void ReportWriteFailure(const std::string& target, WriteRefusal refusal, const std::string& error);
+// Prints why writing `target` failed, `error` being said of the file (AtomicFile::Error).
+void ReportWriteFailure(const std::string& target, const std::string& error);
 // Puts the finished file in place; on failure prints why and returns false.
 bool CommitOrReport(AtomicFile& file, const std::string& target);
 

@@ -47,7 +47,12 @@ RegisterCommand::RegisterCommand(Command command) {
 void ReportFailure(const std::string& path, const FileResult& result) {
   const std::string_view text = MessageText(result.message);
   std::cerr << "zymbala-cli: " << path << ": " << text << "\n";
-  if (!result.detail.empty()) std::cerr << "zymbala-cli: (" << result.detail << ")\n";
+  if (result.detail.empty()) return;
+  // A file that could not be reached or written is said why of; a damaged song what is wrong.
+  if (result.message == kMsgNoAccess)
+    std::cerr << "zymbala-cli: " << path << " " << result.detail << "\n";
+  else
+    std::cerr << "zymbala-cli: (" << result.detail << ")\n";
 }
 
 int UsageError(std::string_view command, std::string_view problem) {
@@ -81,39 +86,20 @@ bool LoadSongOrReport(SongData& song, const std::string& path) {
   return bool(result);
 }
 
-void ReportWriteFailure(const std::string& target, WriteRefusal refusal, const std::string& error) {
-  std::string detail;
-  switch (refusal) {
-    case WriteRefusal::kSameAsInput:
-      // Writing would destroy the song being read; the message table has no text for it.
-      std::cerr << "zymbala-cli: " << target
-                << ": is the same file as the input; nothing was written\n";
-      return;
-    case WriteRefusal::kNotRegular:
-      detail = "not a regular file";
-      break;
-    case WriteRefusal::kNotWritable:
-      detail = "the file may not be written";
-      break;
-    case WriteRefusal::kFolderNotWritable:
-      detail = "the folder may not be written";
-      break;
-    case WriteRefusal::kNone:
-      detail = error.empty() ? "write failed" : error;
-      break;
-  }
-  ReportFailure(target, FileResult::Failure(kMsgNoAccess, kCaptionSaveError, detail));
+void ReportWriteFailure(const std::string& target, const std::string& error) {
+  ReportFailure(target, FileResult::Failure(kMsgNoAccess, kCaptionSaveError,
+                                            error.empty() ? "could not be written" : error));
 }
 
 bool OpenOutputOrReport(AtomicFile& file, const std::string& target, const std::string& input) {
   if (file.Open(target, input)) return true;
-  ReportWriteFailure(target, file.Refusal(), file.Error());
+  ReportWriteFailure(target, file.Error());
   return false;
 }
 
 bool CommitOrReport(AtomicFile& file, const std::string& target) {
   if (file.Commit()) return true;
-  ReportWriteFailure(target, WriteRefusal::kNone, file.Error());
+  ReportWriteFailure(target, file.Error());
   return false;
 }
 

@@ -24,13 +24,13 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<Output*>(png_get_io_ptr(png));
   out->pending.insert(out->pending.end(), data, data + length);
   if (out->pending.size() >= (size_t{1} << 16)) out->Flush();
-  if (out->failed) png_error(png, "write failed");
+  if (out->failed) png_error(png, "could not be written");
 }
 
 void FlushBytes(png_structp png) {
   auto* out = static_cast<Output*>(png_get_io_ptr(png));
   out->Flush();
-  if (out->failed) png_error(png, "write failed");
+  if (out->failed) png_error(png, "could not be written");
 }
 
 // libpng reports its errors by jumping back to the setjmp here; nothing that lives across
@@ -61,7 +61,7 @@ bool Encode(png_structp png, png_infop info, Output& out, const Surface& picture
 bool WritePng(AtomicFile& file, const Surface& picture, int32_t width, int32_t height,
               std::string& error) {
   if (width <= 0 || height <= 0 || width > picture.width || height > picture.height) {
-    error = "nothing to write";
+    error = "has nothing to write";
     return false;
   }
   Output out{file, {}, false};
@@ -73,9 +73,9 @@ bool WritePng(AtomicFile& file, const Surface& picture, int32_t width, int32_t h
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   if (out.failed) {
     ok = false;
-    error = file.Error().empty() ? "write failed" : file.Error();
+    error = file.Error().empty() ? "could not be written" : file.Error();
   } else if (!ok) {
-    error = "cannot encode the picture";
+    error = "could not be made (the picture cannot be encoded)";
   }
   return ok;
 }

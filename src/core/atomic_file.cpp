@@ -52,7 +52,7 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Fail() {
-  error_ = std::strerror(errno);
+  error_ = std::string("could not be written (") + std::strerror(errno) + ")";
   Abandon();
   return false;
 }
@@ -83,7 +83,7 @@ bool AtomicFile::OpenChecked(const std::string& target, const std::string* input
   refusal_ = WriteRefusal::kNone;
   size_ = 0;
   keep_mode_ = false;
-  if (target.empty()) return Refuse(WriteRefusal::kNone, "no file name");
+  if (target.empty()) return Refuse(WriteRefusal::kNone, "has no name");
   if (input && SameFile(target, *input))
     return Refuse(WriteRefusal::kSameAsInput, "is the same file as the input");
 
@@ -106,7 +106,8 @@ bool AtomicFile::OpenChecked(const std::string& target, const std::string* input
     uid_ = st.st_uid;
     gid_ = st.st_gid;
   } else if (errno != ENOENT && errno != ENOTDIR) {  // a missing folder is refused below
-    return Refuse(WriteRefusal::kNone, std::strerror(errno));
+    return Refuse(WriteRefusal::kNone,
+                  std::string("cannot be written (") + std::strerror(errno) + ")");
   }
 
   const size_t slash = path.rfind('/');
@@ -121,8 +122,9 @@ bool AtomicFile::OpenChecked(const std::string& target, const std::string* input
   if (folder_fd_ < 0 && errno == EACCES)
     folder_fd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd_ < 0 || faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    return Refuse(WriteRefusal::kFolderNotWritable,
-                  std::string("the folder may not be written (") + std::strerror(errno) + ")");
+    return Refuse(
+        WriteRefusal::kFolderNotWritable,
+        std::string("is in a folder that may not be written (") + std::strerror(errno) + ")");
 
   // A new file takes the mode a plain create gives (umask, default ACLs); a replaced file's
   // content stays private until its own mode is given back in Commit.
@@ -131,9 +133,9 @@ bool AtomicFile::OpenChecked(const std::string& target, const std::string* input
     const int e = errno;
     const bool folder_refuses = e == EACCES || e == EPERM || e == EROFS;
     return Refuse(folder_refuses ? WriteRefusal::kFolderNotWritable : WriteRefusal::kNone,
-                  folder_refuses
-                      ? std::string("the folder may not be written (") + std::strerror(e) + ")"
-                      : std::string(std::strerror(e)));
+                  folder_refuses ? std::string("is in a folder that may not be written (") +
+                                       std::strerror(e) + ")"
+                                 : std::string("could not be written (") + std::strerror(e) + ")");
   }
   return true;
 }
@@ -146,7 +148,7 @@ bool AtomicFile::Write(std::span<const uint8_t> bytes) {
 
 bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = "the file is not open";
+    if (error_.empty()) error_ = "could not be written";
     return false;
   }
   size_t done = 0;
@@ -163,7 +165,7 @@ bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
 
 bool AtomicFile::Commit() {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = "the file is not open";
+    if (error_.empty()) error_ = "could not be written";
     return false;
   }
   if (keep_mode_) {
@@ -199,7 +201,7 @@ void AtomicFile::Abandon() {
 std::string WriteFileAtomically(const std::string& target, std::span<const uint8_t> bytes) {
   AtomicFile file;
   if (file.Open(target) && file.Write(bytes) && file.Commit()) return {};
-  return file.Error().empty() ? "write failed" : file.Error();
+  return file.Error().empty() ? "could not be written" : file.Error();
 }
 
 }  // namespace zym

@@ -55,7 +55,8 @@ class AtomicFile {
   bool Commit();
   // Removes the temporary file; the target is untouched.
   void Abandon();
-  // Why the last step failed, for logs.
+  // Why the last Open or step failed, said of the target so that it follows its name: "is not
+  // a regular file", "could not be written (No space left on device)".
   const std::string& Error() const { return error_; }
 
  private:
@@ -83,7 +84,8 @@ class AtomicFile {
 bool SameFile(std::string_view a, std::string_view b);
 
 // Writes `bytes` as the whole new content of `target` through an AtomicFile. Returns an empty
-// text on success, else why it failed; the old file is then as it was.
+// text on success, else why it failed (as AtomicFile::Error says it); the old file is then as
+// it was.
 std::string WriteFileAtomically(const std::string& target, std::span<const uint8_t> bytes);
 
 }  // namespace zym

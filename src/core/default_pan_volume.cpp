@@ -12,6 +12,20 @@ namespace {
 namespace id = pan_volume_ids;
 namespace msg = pan_volume_msg;
 
+PanVolumeNotice Notice(int text, int caption) {
+  PanVolumeNotice notice;
+  notice.text = text;
+  notice.caption = caption;
+  return notice;
+}
+
+PanVolumeNotice FileNotice(const std::string& file, const std::string& why) {
+  PanVolumeNotice notice = Notice(msg::kCouldNotAccess, msg::kFileCaption);
+  notice.file = file;
+  notice.why = why;
+  return notice;
+}
+
 constexpr size_t kFieldChars = 31;  // what the dialog reads of a field
 constexpr int kResetPan = 6;
 constexpr int kResetVolume = 200;
@@ -159,7 +173,9 @@ PanVolumeNotice DefaultPanVolumeModel::Load(PviChooser& chooser) {
   const std::optional<std::string> path = chooser.ChoosePviToOpen(msg::kLoadTitle, offered_);
   if (!path) return {};
   const PviReadResult read = ReadPviFile(*path, song_file_);
-  if (read.status != PviStatus::kOk) return {msg::kCouldNotAccess, msg::kFileCaption, false};
+  if (read.status != PviStatus::kOk)
+    return {
+        .text = msg::kCouldNotAccess, .caption = msg::kFileCaption, .file = *path, .why = read.why};
   Show(read.values);
   return {};
 }
@@ -167,8 +183,9 @@ PanVolumeNotice DefaultPanVolumeModel::Load(PviChooser& chooser) {
 PanVolumeNotice DefaultPanVolumeModel::Save(PviChooser& chooser) {
   const std::optional<std::string> path = chooser.ChoosePviToSave(msg::kSaveTitle, offered_);
   if (!path) return {};
-  if (WritePviFile(*path, Numbers(), song_file_) != PviStatus::kOk)
-    return {msg::kCouldNotAccess, msg::kFileCaption, false};
+  std::string why;
+  if (WritePviFile(*path, Numbers(), song_file_, &why) != PviStatus::kOk)
+    return FileNotice(*path, why);
   return {};
 }
 
@@ -176,12 +193,14 @@ PanVolumeNotice DefaultPanVolumeModel::Ok() {
   const PviValues values = Numbers();
   for (size_t t = 0; t < kTrackCount; ++t) {
     if (values.pan[t] < 0 || values.pan[t] > kMaxPan)
-      return {msg::kPanRange, msg::kPanCaption, false};
+      return Notice(msg::kPanRange, msg::kPanCaption);
     if (values.volume[t] < 0 || values.volume[t] > kMaxVolume)
-      return {msg::kVolumeRange, msg::kVolumeCaption, false};
+      return Notice(msg::kVolumeRange, msg::kVolumeCaption);
   }
   StoreDefaults(song_, values);
-  return {0, 0, true};
+  PanVolumeNotice stored;
+  stored.stored = true;
+  return stored;
 }
 
 }  // namespace zym

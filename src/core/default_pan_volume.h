@@ -85,11 +85,14 @@ class PviChooser {
 };
 
 // A message box to show with an OK button, none when text is 0; `stored`: OK passed and the
-// fields became the song's defaults (the dialog closes).
+// fields became the song's defaults (the dialog closes). For a file that could not be read or
+// written, `file` names it and `why` says why.
 struct PanVolumeNotice {
   int text = 0;
   int caption = 0;
   bool stored = false;
+  std::string file;
+  std::string why;
 };
 
 // A normal random number (mean 0, deviation 1) by Box-Muller from the integer source:

@@ -1,5 +1,7 @@
 // The outcome of reading or writing a file: on failure, the message and caption numbers that
-// the shell shows, and a detail for logs and the command-line tool.
+// the shell shows, and a detail. For a file that could not be reached or written the detail
+// says why of the file, to follow its name ("is a folder", "could not be written (No space
+// left on device)"); for a damaged song it says what is wrong, for logs.
 #pragma once
 
 #include <string>

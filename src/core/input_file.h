@@ -5,9 +5,9 @@
 
 namespace zym {
 
-// Empty when `path` names a regular file (links followed); else a short reason ("is a folder",
-// "is not a regular file", "does not exist", or the system's reason). Never opens the file, so
-// a FIFO or a device cannot block or be disturbed.
+// Empty when `path` names a regular file (links followed); else a short reason said of the
+// file ("is a folder", "is not a regular file", "does not exist", "cannot be read (...)").
+// Never opens the file, so a FIFO or a device cannot block or be disturbed.
 std::string CheckRegularFile(const std::string& path);
 
 }  // namespace zym

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <span>
 
@@ -122,19 +123,51 @@ PviStatus ParsePvi(std::string_view text, PviValues& out) {
   return PviStatus::kOk;
 }
 
+std::string PviProblem(PviStatus status, const std::string& system) {
+  switch (status) {
+    case PviStatus::kOk:
+      return {};
+    case PviStatus::kCannotOpen:
+      return system.empty() ? "cannot be read" : system;
+    case PviStatus::kSameAsSong:
+      return "is the open song's own file";
+    case PviStatus::kTooLarge:
+      return "is too large for a pan and volume file";
+    case PviStatus::kNotANumber:
+      return "holds something other than whole numbers";
+    case PviStatus::kTooFew:
+      return "holds fewer than 32 numbers";
+    case PviStatus::kTooMany:
+      return "holds more than 32 numbers";
+    case PviStatus::kOutOfRange:
+      return "holds a pan outside 0 to 12 or a volume outside 0 to 254";
+    case PviStatus::kWriteFailed:
+      return system.empty() ? "could not be written" : system;
+  }
+  return {};
+}
+
 PviReadResult ReadPviFile(const std::string& path, const std::string& song_path) {
   PviReadResult result;
-  if (IsTheSong(path, song_path)) {
-    result.status = PviStatus::kSameAsSong;
+  std::string system;
+  auto finish = [&](PviStatus status) {
+    result.status = status;
+    result.why = PviProblem(status, system);
     return result;
-  }
+  };
+  if (IsTheSong(path, song_path)) return finish(PviStatus::kSameAsSong);
   // Non-blocking, so that a FIFO or a device under the name cannot hold the editor.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return result;
+  if (fd < 0) {
+    system = errno == ENOENT ? "does not exist"
+                             : std::string("cannot be read (") + std::strerror(errno) + ")";
+    return finish(PviStatus::kCannotOpen);
+  }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    system = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
     close(fd);
-    return result;
+    return finish(PviStatus::kCannotOpen);
   }
   std::string text(kMaxPviBytes + 1, '\0');
   size_t size = 0;
@@ -142,27 +175,33 @@ PviReadResult ReadPviFile(const std::string& path, const std::string& song_path)
   while (size < text.size()) {
     const ssize_t n = read(fd, text.data() + size, text.size() - size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
+    if (n < 0) {
+      failed = true;
+      system = std::string("cannot be read (") + std::strerror(errno) + ")";
+    }
     if (n <= 0) break;
     size += static_cast<size_t>(n);
   }
   close(fd);
-  if (failed) return result;
-  if (size > kMaxPviBytes) {
-    result.status = PviStatus::kTooLarge;
-    return result;
-  }
+  if (failed) return finish(PviStatus::kCannotOpen);
+  if (size > kMaxPviBytes) return finish(PviStatus::kTooLarge);
   text.resize(size);
-  result.status = ParsePvi(text, result.values);
-  return result;
+  return finish(ParsePvi(text, result.values));
 }
 
 PviStatus WritePviFile(const std::string& path, const PviValues& values,
-                       const std::string& song_path) {
-  if (IsTheSong(path, song_path)) return PviStatus::kSameAsSong;
-  const std::string text = FormatPvi(values);
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return WriteFileAtomically(path, bytes).empty() ? PviStatus::kOk : PviStatus::kWriteFailed;
+                       const std::string& song_path, std::string* why) {
+  PviStatus status = PviStatus::kSameAsSong;
+  std::string system;
+  if (!IsTheSong(path, song_path)) {
+    const std::string text = FormatPvi(values);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                         text.size());
+    system = WriteFileAtomically(path, bytes);
+    status = system.empty() ? PviStatus::kOk : PviStatus::kWriteFailed;
+  }
+  if (why) *why = PviProblem(status, system);
+  return status;
 }
 
 std::string PviNameFor(const std::string& song_name) {

@@ -55,17 +55,23 @@ std::string FormatPvi(const PviValues& values);
 // Parses a file's text. On anything but kOk, `out` is left as it was.
 PviStatus ParsePvi(std::string_view text, PviValues& out);
 
+// Why a .pvi file could not be read or written, said of the file to follow its name; empty for
+// kOk. `system` is the reason the file could not be opened or written, when there was one.
+std::string PviProblem(PviStatus status, const std::string& system = {});
+
 struct PviReadResult {
   PviStatus status = PviStatus::kCannotOpen;
   PviValues values;  // meaningful only when status is kOk
+  std::string why;   // PviProblem of the status
 };
 // Reads a regular file of at most kMaxPviBytes. `song_path`, when not empty, names the song
 // file, which is never read as a .pvi file (kSameAsSong).
 PviReadResult ReadPviFile(const std::string& path, const std::string& song_path = {});
 // Writes the values (in range or not) as the whole new content of `path`: kOk or kWriteFailed.
 // `song_path`, when not empty, names the song file, which is never replaced (kSameAsSong).
+// `why`, when given, receives PviProblem of the result.
 PviStatus WritePviFile(const std::string& path, const PviValues& values,
-                       const std::string& song_path = {});
+                       const std::string& song_path = {}, std::string* why = nullptr);
 
 // The .pvi name that goes with a song file name: a name longer than four characters whose
 // fourth character from the end is "." gets "pvi" in place of its last three characters;

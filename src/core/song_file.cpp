@@ -146,11 +146,13 @@ FileResult LoadSong(SongData& song, const std::string& path) {
   if (const std::string why = CheckRegularFile(path); !why.empty())
     return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, why);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, std::strerror(errno));
+  if (!in)
+    return FileResult::Failure(kMsgNoAccess, kCaptionLoadError,
+                               std::string("cannot be read (") + std::strerror(errno) + ")");
   // A valid song is never larger than kMaxSongBytes; anything after that is ignored.
   std::vector<uint8_t> bytes(kMaxSongBytes);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, "read error");
+  if (in.bad()) return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, "cannot be read");
   bytes.resize(static_cast<size_t>(in.gcount()));
   FileResult result = LoadSongFromBytes(song, bytes);
   if (!result) return result;

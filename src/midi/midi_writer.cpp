@@ -18,11 +18,11 @@ FileResult FromChunk(ChunkResult result) {
     case ChunkResult::kOk:
       return FileResult::Success();
     case ChunkResult::kTooLong:
-      return Failed("a track would be longer than a MIDI file can hold; lower the repeat count");
+      return Failed("would need a track longer than a MIDI file can hold; lower the repeat count");
     case ChunkResult::kSinkFailed:
       break;
   }
-  return Failed("write error");
+  return Failed("could not be written");
 }
 
 }  // namespace

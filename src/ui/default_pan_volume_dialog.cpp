@@ -27,9 +27,9 @@ QString Id(int id) {
 
 }  // namespace
 
-DefaultPanVolumeDialog::DefaultPanVolumeDialog(DefaultPanVolumeModel& model, PviChooser& chooser,
-                                               std::function<void(int, int)> show_notice,
-                                               QWidget* owner)
+DefaultPanVolumeDialog::DefaultPanVolumeDialog(
+    DefaultPanVolumeModel& model, PviChooser& chooser,
+    std::function<void(const PanVolumeNotice&)> show_notice, QWidget* owner)
     : QDialog(owner), model_(model), chooser_(chooser), show_notice_(std::move(show_notice)) {
   setObjectName(Text(kPanVolumeResource));
   setWindowTitle(Text(kPanVolumeTitle));
@@ -103,7 +103,7 @@ void DefaultPanVolumeDialog::TakeFields() {
 }
 
 void DefaultPanVolumeDialog::Notify(const PanVolumeNotice& notice) {
-  if (notice.text != 0 && show_notice_) show_notice_(notice.text, notice.caption);
+  if (notice.text != 0 && show_notice_) show_notice_(notice);
 }
 
 void DefaultPanVolumeDialog::PressOk() {

@@ -22,7 +22,7 @@ class DefaultPanVolumeDialog : public QDialog {
   // `chooser` runs the file dialogs of Load and Save; `show_notice` shows a message box
   // (text, caption) with an OK button, for OK's range messages and the file errors.
   DefaultPanVolumeDialog(DefaultPanVolumeModel& model, PviChooser& chooser,
-                         std::function<void(int text, int caption)> show_notice, QWidget* owner);
+                         std::function<void(const PanVolumeNotice&)> show_notice, QWidget* owner);
 
   // The OK button.
   void PressOk();
@@ -39,7 +39,7 @@ class DefaultPanVolumeDialog : public QDialog {
 
   DefaultPanVolumeModel& model_;
   PviChooser& chooser_;
-  std::function<void(int, int)> show_notice_;
+  std::function<void(const PanVolumeNotice&)> show_notice_;
   std::array<QLineEdit*, kTrackCount> pans_{};
   std::array<QLineEdit*, kTrackCount> volumes_{};
 };

@@ -77,9 +77,7 @@ struct ScriptedDialogs : DialogPresenter {
 
 class DefaultPanVolumeFeature : public ::testing::Test {
  protected:
-  void Notify(DefaultPanVolumeRun& run, const PanVolumeNotice& n) {
-    if (n.text != 0) run.ShowNotice(n.text, n.caption);
-  }
+  void Notify(DefaultPanVolumeRun& run, const PanVolumeNotice& n) { run.ShowNotice(n); }
 
   test::TempDir dir;
   std::unique_ptr<SongData> song = test::NewSong();

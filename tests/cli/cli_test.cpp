@@ -268,7 +268,7 @@ const std::vector<Fault>& Faults() {
   static const std::vector<Fault> faults = {
       {"a file-size limit mid-write",
        [](Scene& s, const Writer&) { s.launch.file_size_limit = 512; }, 1,
-       "Couldn't access file.\nzymbala-cli: (File too large)"},
+       "could not be written (File too large)"},
       {"a folder that cannot be written",
        [](Scene& s, const Writer& w) {
          s.folder += "/locked";
@@ -278,13 +278,13 @@ const std::vector<Fault>& Faults() {
          fs::permissions(s.folder, static_cast<fs::perms>(0555));
          s.launch.as_nobody = true;
        },
-       1, "(the folder may not be written)"},
+       1, " is in a folder that may not be written (Permission denied)"},
       {"a read-only file of another owner",
        [](Scene& s, const Writer&) {
          fs::permissions(s.target, static_cast<fs::perms>(0644));
          s.launch.as_nobody = true;
        },
-       1, "(the file may not be written)"},
+       1, " may not be written (Permission denied)"},
       {"the input song as the output", [](Scene& s, const Writer&) { s.target = s.input; }, 1,
        "is the same file as the input"},
       {"a link to the input song as the output",
@@ -304,19 +304,19 @@ const std::vector<Fault>& Faults() {
          s.input = s.folder + "/fifo.zym";
          ASSERT_EQ(mkfifo(s.input.c_str(), 0666), 0);
        },
-       1, "(is not a regular file)"},
+       1, "fifo.zym is not a regular file"},
       {"a folder as the input",
        [](Scene& s, const Writer&) {
          s.input = s.folder + "/folder.zym";
          fs::create_directory(s.input);
        },
-       1, "(is a folder)"},
+       1, "folder.zym is a folder"},
       {"a FIFO as the output",
        [](Scene& s, const Writer& w) {
          s.target = s.folder + "/fifo" + w.extension;
          ASSERT_EQ(mkfifo(s.target.c_str(), 0666), 0);
        },
-       1, "(not a regular file)"},
+       1, " is not a regular file"},
       {"a name of 255 bytes",
        [](Scene& s, const Writer& w) {
          s.target = s.folder + "/" + std::string(255 - w.extension.size(), 'n') + w.extension;

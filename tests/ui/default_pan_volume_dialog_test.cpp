@@ -61,7 +61,7 @@ class PanVolumeWindow : public ::testing::Test {
   ScriptedChooser chooser;
   std::vector<std::pair<int, int>> notices;
   DefaultPanVolumeDialog dialog{
-      model, chooser, [this](int text, int caption) { notices.emplace_back(text, caption); },
+      model, chooser, [this](const PanVolumeNotice& n) { notices.emplace_back(n.text, n.caption); },
       nullptr};
 };
 

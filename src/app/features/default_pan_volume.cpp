@@ -12,8 +12,11 @@ void DefaultPanVolume::Register(CommandDispatch& dispatch) {
 void DefaultPanVolume::Open() {
   if (parts_.Playing()) return;  // the song must not change under the sequencer
   DefaultPanVolumeModel model(parts_.song, parts_.state.current_file_name, parts_.state.untitled);
-  DefaultPanVolumeRun run(model, chooser_, [this](int text, int caption) {
-    parts_.messages.ShowMessage(text, caption, MessageStyle::Plain);
+  DefaultPanVolumeRun run(model, chooser_, [this](const PanVolumeNotice& notice) {
+    if (notice.why.empty())
+      parts_.messages.ShowMessage(notice.text, notice.caption, MessageStyle::Plain);
+    else
+      parts_.messages.ShowFileFailure(notice.text, notice.caption, notice.file, notice.why);
   });
   parts_.shell.SetPlayerBarEnabled(false);
   parts_.shell.SetToolWindowsEnabled(false);

@@ -23,17 +23,19 @@ class DefaultPanVolumeRun final : public DialogModel {
  public:
   static constexpr std::string_view kName = kPanVolumeResource;  // "DLGDEFAULT"
   DefaultPanVolumeRun(DefaultPanVolumeModel& dialog, PviChooser& files,
-                      std::function<void(int text, int caption)> notice)
+                      std::function<void(const PanVolumeNotice&)> notice)
       : model(dialog), chooser(files), notice_(std::move(notice)) {}
   std::string_view Name() const override { return kName; }
-  // A message box with an OK button.
-  void ShowNotice(int text, int caption) const { notice_(text, caption); }
+  // A message box with an OK button; nothing for a notice without text.
+  void ShowNotice(const PanVolumeNotice& notice) const {
+    if (notice.text != 0) notice_(notice);
+  }
 
   DefaultPanVolumeModel& model;
   PviChooser& chooser;
 
  private:
-  std::function<void(int, int)> notice_;
+  std::function<void(const PanVolumeNotice&)> notice_;
 };
 
 class DefaultPanVolume {

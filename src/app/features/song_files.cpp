@@ -1,5 +1,7 @@
 #include "app/features/song_files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -16,10 +18,12 @@ namespace zym::app {
 
 namespace {
 
-bool CanRead(const std::string& path) {
-  if (!CheckRegularFile(path).empty()) return false;  // a FIFO would block
+// Empty when `path` can be read as a song; else why not, said of the file.
+std::string WhyUnreadable(const std::string& path) {
+  if (std::string why = CheckRegularFile(path); !why.empty()) return why;  // a FIFO would block
   std::ifstream in(path, std::ios::binary);
-  return static_cast<bool>(in);
+  if (!in) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  return {};
 }
 
 }  // namespace
@@ -68,8 +72,8 @@ void SongFiles::OpenFromDialog() {
   const std::optional<std::string> path = parts_.files.ChooseSongToOpen(msg::kOpenTitle);
   if (!path) return;
   // The file is tried once before anything is dropped: an unreadable choice changes nothing.
-  if (!CanRead(*path)) {
-    parts_.messages.ShowMessage(msg::kCouldNotAccess, caption::kError, MessageStyle::Plain);
+  if (const std::string why = WhyUnreadable(*path); !why.empty()) {
+    parts_.messages.ShowFileFailure(msg::kCouldNotAccess, caption::kError, *path, why);
     return;
   }
   LoadSongFile(*path);
@@ -92,7 +96,7 @@ void SongFiles::LoadSongFile(const std::string& path) {
   history_.Clear();
   ResetSong(parts_.song);
   const FileResult result = LoadSong(parts_.song, state.current_file_name);
-  if (!result) ShowFailure(result);
+  if (!result) ShowFailure(result, path);
   // The title names the file even when it failed to load, so the user sees which one. Such a
   // song stays untitled: Save then asks for a name, rather than writing the empty song over
   // the file that could not be read.
@@ -110,8 +114,12 @@ void SongFiles::AfterSongReplaced() {
   ResetPrograms(parts_.midi);
 }
 
-void SongFiles::ShowFailure(const FileResult& result) {
-  parts_.messages.ShowMessage(result.message, result.caption, MessageStyle::Plain);
+void SongFiles::ShowFailure(const FileResult& result, const std::string& path) {
+  // A file that could not be reached or written says why; a damaged song's detail is for logs.
+  if (result.message == msg::kCouldNotAccess && !result.detail.empty())
+    parts_.messages.ShowFileFailure(result.message, result.caption, path, result.detail);
+  else
+    parts_.messages.ShowMessage(result.message, result.caption, MessageStyle::Plain);
 }
 
 void SongFiles::FilesDropped(const std::vector<std::string>& paths) {
@@ -145,7 +153,7 @@ bool SongFiles::SaveAs() {
 
 void SongFiles::WriteSongTo(const std::string& path) {
   const FileResult result = SaveSong(parts_.song, path);
-  if (!result) ShowFailure(result);
+  if (!result) ShowFailure(result, path);
   // A write that failed keeps the modified mark: the changes are not on disk.
   parts_.state.UpdateTitle(!result.ok && parts_.state.modified);
   parts_.state.untitled = false;
@@ -159,7 +167,8 @@ void SongFiles::ExportMidi() {
   if (!path) return;
   // The export never replaces the song it comes from.
   if (!state.untitled && SameFile(*path, state.current_file_name)) {
-    parts_.messages.ShowMessage(msg::kCouldNotAccess, caption::kError, MessageStyle::Plain);
+    parts_.messages.ShowFileFailure(msg::kCouldNotAccess, caption::kError, *path,
+                                    "is the open song's own file");
     return;
   }
   MidiOptionsModel options(parts_.midi, parts_.song.info);
@@ -167,7 +176,7 @@ void SongFiles::ExportMidi() {
   parts_.midi = options.draft;
   state.work_path = *path;
   const FileResult result = ExportStandardMidi(parts_.song, parts_.midi, state.work_path);
-  if (!result) ShowFailure(result);
+  if (!result) ShowFailure(result, state.work_path);
 }
 
 void SongFiles::LoadCommandLineSong(const std::string& command_line) {
@@ -177,7 +186,7 @@ void SongFiles::LoadCommandLineSong(const std::string& command_line) {
   state.current_file_name = AbsoluteSongPath(path);
   const FileResult result = LoadSong(parts_.song, state.current_file_name);
   if (!result) {
-    ShowFailure(result);
+    ShowFailure(result, path);
     state.ResetFileName();
     ResetSong(parts_.song);
     parts_.Redraw();

@@ -41,7 +41,7 @@ class SongFiles {
  private:
   void LoadSongFile(const std::string& path);  // history, reset, load, title, display
   void AfterSongReplaced();                    // selection, message line, redraw, programs
-  void ShowFailure(const FileResult& result);
+  void ShowFailure(const FileResult& result, const std::string& path);
   void WriteSongTo(const std::string& path);
 
   EditorParts& parts_;

@@ -1,5 +1,6 @@
 // zymbala [SONG]: the editor.
 #include <QApplication>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "app/qt/signal_quit.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) then fails a write with a message instead of killing the
+  // editor with the song unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zymbala");
   std::vector<std::string> arguments;

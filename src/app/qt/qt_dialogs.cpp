@@ -38,7 +38,7 @@ DialogAnswer QtDialogs::Run(DialogModel& model) {
   if (auto* pan_volume = dynamic_cast<DefaultPanVolumeRun*>(&model)) {
     ui::DefaultPanVolumeDialog dialog(
         pan_volume->model, pan_volume->chooser,
-        [pan_volume](int text, int caption) { pan_volume->ShowNotice(text, caption); }, owner_);
+        [pan_volume](const PanVolumeNotice& notice) { pan_volume->ShowNotice(notice); }, owner_);
     return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
   }
   if (auto* instruments = dynamic_cast<InstrumentsRun*>(&model)) {

@@ -46,4 +46,21 @@ MessageButton QtMessages::ShowMessage(int text, int caption, MessageStyle style)
                                                             : MessageButton::Cancel;
 }
 
+std::string FileFailureLine(const std::string& file, const std::string& why) {
+  // The name alone: the folder is what the user just chose, and a long path would crowd it.
+  const size_t slash = file.find_last_of('/');
+  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  return "\u201c" + (name.empty() ? file : name) + "\u201d " + why + ".";
+}
+
+void QtMessages::ShowFileFailure(int text, int caption, const std::string& file,
+                                 const std::string& why) {
+  QMessageBox box(owner_);
+  ConfigureMessageBox(box, text, caption, MessageStyle::Plain);
+  // In the box's own plain text: a file name may look like markup to a label of its own.
+  if (!why.empty())
+    box.setText(box.text() + "\n\n" + QString::fromStdString(FileFailureLine(file, why)));
+  box.exec();
+}
+
 }  // namespace zym::app

@@ -1,6 +1,8 @@
 // ShowMessage with QMessageBox: the texts come from the message table by number. UI thread.
 #pragma once
 
+#include <string>
+
 #include "app/message_box.h"
 
 class QMessageBox;
@@ -13,6 +15,8 @@ class QtMessages : public MessagePresenter {
   // `owner` may be null (no owner window) and must outlive this object otherwise.
   explicit QtMessages(QWidget* owner) : owner_(owner) {}
   MessageButton ShowMessage(int text, int caption, MessageStyle style) override;
+  void ShowFileFailure(int text, int caption, const std::string& file,
+                       const std::string& why) override;
 
  private:
   QWidget* owner_;
@@ -20,5 +24,7 @@ class QtMessages : public MessagePresenter {
 
 // Gives `box` the texts, buttons, icon, default and escape button of a message box.
 void ConfigureMessageBox(QMessageBox& box, int text, int caption, MessageStyle style);
+// The line under a file failure's message: the file's name in quotes, then why.
+std::string FileFailureLine(const std::string& file, const std::string& why);
 
 }  // namespace zym::app

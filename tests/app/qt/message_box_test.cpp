@@ -61,5 +61,22 @@ TEST(QtMessages, EscAndEnterAnswerAsTheStyleSays) {
   }
 }
 
+TEST(QtMessages, AFileFailureNamesTheFileInPlainText) {
+  QtMessages messages(nullptr);
+  std::string text;
+  QTimer::singleShot(0, [&text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text().toStdString();
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  // A name that looks like markup is shown as it stands.
+  messages.ShowFileFailure(46, 19, "/home/u/<i>tune &amp; co.zym", "may not be written");
+  EXPECT_EQ(text, std::string(MessageText(46)) +
+                      "\n\n\u201c<i>tune &amp; co.zym\u201d may not be written.");
+}
+
 }  // namespace
 }  // namespace zym::app
