@@ -27,26 +27,64 @@ class Noise {
   uint32_t state_;
 };
 
-// Two-pole resonant band-pass (state-variable form), stable for the rates we use.
-class BandPass {
+// A second-order filter (the usual bilinear-transform designs), stable up to just below the
+// Nyquist frequency, so hats and cymbals can be shaped near the top of the 22,050 Hz band.
+class Biquad {
  public:
-  BandPass(double centre_hz, double q, double rate = kDrumRate)
-      : f_(2.0 * std::sin(kPi * std::min(centre_hz, rate / 6.0) / rate)), damp_(1.0 / q) {}
-  double Step(double in) {
-    const double high = in - low_ - damp_ * band_;
-    band_ += f_ * high;
-    low_ += f_ * band_;
-    return band_;
+  static Biquad LowPass(double hz, double q, double rate = kDrumRate) {
+    const Terms t(hz, q, rate);
+    return Biquad((1 - t.cos) / 2, 1 - t.cos, (1 - t.cos) / 2, t);
+  }
+  static Biquad HighPass(double hz, double q, double rate = kDrumRate) {
+    const Terms t(hz, q, rate);
+    return Biquad((1 + t.cos) / 2, -(1 + t.cos), (1 + t.cos) / 2, t);
+  }
+  // Unity gain at the centre.
+  static Biquad BandPass(double hz, double q, double rate = kDrumRate) {
+    const Terms t(hz, q, rate);
+    return Biquad(t.alpha, 0, -t.alpha, t);
+  }
+  // Moves the centre of a band-pass while it runs (formant glides), keeping its state.
+  void RetuneBandPass(double hz, double q, double rate = kDrumRate) {
+    const Terms t(hz, q, rate);
+    *this = Biquad(t.alpha, 0, -t.alpha, t, x1_, x2_, y1_, y2_);
+  }
+  double Step(double x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
   }
 
  private:
-  double f_, damp_;
-  double low_ = 0, band_ = 0;
+  struct Terms {
+    Terms(double hz, double q, double rate) {
+      const double w = 2 * kPi * std::clamp(hz, 1.0, rate * 0.49) / rate;
+      cos = std::cos(w);
+      alpha = std::sin(w) / (2 * q);
+    }
+    double cos, alpha;
+  };
+  Biquad(double b0, double b1, double b2, const Terms& t, double x1 = 0, double x2 = 0,
+         double y1 = 0, double y2 = 0)
+      : b0_(b0 / (1 + t.alpha)),
+        b1_(b1 / (1 + t.alpha)),
+        b2_(b2 / (1 + t.alpha)),
+        a1_(-2 * t.cos / (1 + t.alpha)),
+        a2_((1 - t.alpha) / (1 + t.alpha)),
+        x1_(x1),
+        x2_(x2),
+        y1_(y1),
+        y2_(y2) {}
+  double b0_, b1_, b2_, a1_, a2_;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 class OnePole {
  public:
-  OnePole(double cutoff_hz, double rate = kDrumRate)
+  explicit OnePole(double cutoff_hz, double rate = kDrumRate)
       : a_(std::exp(-2.0 * kPi * cutoff_hz / rate)) {}
   double Low(double in) { return state_ = (1.0 - a_) * in + a_ * state_; }
   double High(double in) { return in - Low(in); }
@@ -58,26 +96,6 @@ class OnePole {
 
 inline double Decay(double t, double seconds) {
   return std::exp(-t / seconds);
-}
-
-// Scales to `peak`, removes any DC and fades the last few milliseconds to silence.
-inline void Finish(std::vector<double>& s, double peak = 0.92) {
-  if (s.empty()) return;
-  double mean = 0;
-  for (double v : s) mean += v;
-  mean /= static_cast<double>(s.size());
-  double max = 1e-9;
-  for (double& v : s) {
-    v -= mean;
-    max = std::max(max, std::abs(v));
-  }
-  const size_t fade = std::min<size_t>(s.size(), 220);
-  for (size_t i = 0; i < s.size(); ++i) {
-    double g = peak / max;
-    const size_t left = s.size() - i;
-    if (left <= fade) g *= static_cast<double>(left - 1) / static_cast<double>(fade);
-    s[i] *= g;
-  }
 }
 
 // Unsigned 8-bit, 128 is silence.

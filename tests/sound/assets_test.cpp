@@ -68,7 +68,10 @@ TEST(DrumResources, AllFortyTwoInTheFixedLayout) {
     EXPECT_EQ(drum->format.extra_size, 0);
     EXPECT_EQ(drum->bytes.data(), b + 58);
     EXPECT_GT(drum->byte_count, 500u);
-    EXPECT_LT(drum->byte_count, 22050u * 2 + 1) << entry->name << " is too long";
+    // Cymbals ring for up to 2.5 s; everything else is over within 1.2 s, a kick within 0.75 s.
+    const bool cymbal = entry->name.starts_with("Crash") || entry->name.starts_with("Ride") ||
+                        entry->name.starts_with("RevSym");
+    EXPECT_LE(drum->byte_count, 22050u * (cymbal ? 25 : 12) / 10) << entry->name << " is too long";
     if (entry->name.starts_with("Bass")) EXPECT_LT(drum->byte_count, 22050u * 3 / 4) << entry->name;
     // It begins and ends on silence, so a strike or its end does not click.
     EXPECT_NEAR(drum->bytes.back(), 128, 2) << entry->name;
