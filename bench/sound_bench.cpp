@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/drum_names.h"
 #include "core/edit_history.h"
 #include "core/note_lists.h"
 #include "sound/offline_render.h"
@@ -57,6 +58,34 @@ void BM_RenderDenseSong(benchmark::State& state) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RenderDenseSong)->Unit(benchmark::kMillisecond);
+
+// Band-limiting the dense song's sixteen voices from scratch, as the first render of a
+// process does (later ones reuse what is cached).
+void BM_BandLimitDenseVoices(benchmark::State& state) {
+  const auto song = DenseSong(16);
+  WaveTable table;
+  table.LoadWaveTable();
+  for (auto _ : state) {
+    size_t bytes = 0;
+    for (int t = 0; t < kMelodyTracks; ++t) {
+      for (int o : {0, 2, 4, 5, 6, 7}) {  // one of each cycle length; 0-1 and 2-3 share
+        const int last = o < 4 ? o + 1 : o;
+        const auto cycle = MelodyBufferBytes(table.Waveform(song->Track(t).instrument), o, false);
+        bytes += BuildCycleLevels(cycle, 48000, MelodyFrequency(o, 0, kLowestUsualFreq),
+                                  MelodyFrequency(last, 11, kHighestUsualFreq))
+                     ->Bytes();
+      }
+    }
+    for (int t = kMelodyTracks; t < kTrackCount; ++t) {
+      const auto name = DrumName(song->Track(t).instrument);
+      if (!name) continue;
+      const auto drum = FindDrumSample(name->resource);
+      if (drum) bytes += BuildOneShotLevels(drum->bytes, 48000, DrumFrequency(95))->Bytes();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+  }
+}
+BENCHMARK(BM_BandLimitDenseVoices)->Unit(benchmark::kMillisecond);
 
 void BM_CallbackEveryVoicePlaying(benchmark::State& state) {
   const auto song = DenseSong(16);

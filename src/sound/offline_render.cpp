@@ -41,6 +41,14 @@ uint64_t RenderSong(const SongData& song, const RenderOptions& options,
   const uint64_t end = RenderedFrames(song.info, at_rate);
   constexpr int kBlock = 4096;
   std::vector<int16_t> block(2 * kBlock);
+  // The limiter's look-ahead delays what the engine gives: drop that much leading silence so
+  // that the file starts with the song's first sample. The tail below runs until the
+  // limiter has let out the last of the sound.
+  for (int skip = engine->OutputDelay(); skip > 0;) {
+    const int n = std::min(kBlock, skip);
+    engine->RenderS16(block.data(), n);
+    skip -= n;
+  }
   uint64_t done = 0;
   uint64_t last_report = 0;
   while (done < end) {
@@ -56,7 +64,7 @@ uint64_t RenderSong(const SongData& song, const RenderOptions& options,
   engine->StopSequencer();
   engine->LiveVoices().ReleaseAllNotes();
   const auto max_tail = static_cast<uint64_t>(options.max_tail_seconds * rate);
-  for (uint64_t tail = 0; tail < max_tail && engine->LiveVoices().AnyPlaying();) {
+  for (uint64_t tail = 0; tail < max_tail && engine->Sounding();) {
     const int n = static_cast<int>(std::min<uint64_t>(kBlock, max_tail - tail));
     engine->RenderS16(block.data(), n);
     sink(std::span<const int16_t>(block.data(), 2 * static_cast<size_t>(n)));

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "sound/realtime_guard.h"
 #include "sound/sound_resources.h"
 
@@ -18,12 +22,12 @@ bool ValidKey(int key) {
   return key >= 0 && key < 96;
 }
 
-std::unique_ptr<SampleData> LoadPlayerSound(std::string_view name) {
+std::unique_ptr<SampleData> LoadPlayerSound(std::string_view name, int rate) {
   const auto bytes = FindSoundResource(name);
   if (!bytes) return nullptr;
   const auto sound = ParseRiffSound(*bytes);
-  if (!sound) return nullptr;
-  return std::make_unique<SampleData>(sound->bytes, sound->format.samples_per_second);
+  if (!sound || sound->bytes.empty()) return nullptr;
+  return std::make_unique<SampleData>(sound->bytes, sound->format.samples_per_second, rate);
 }
 
 void SleepMs(int ms) {
@@ -37,8 +41,10 @@ constexpr auto kAudioPatience = std::chrono::milliseconds(500);
 
 SoundEngine::SoundEngine(int output_rate)
     : rate_(std::clamp(output_rate, 8000, 384000)),
-      metro_measure_(LoadPlayerSound("METRO01")),
-      metro_beat_(LoadPlayerSound("METRO02")) {
+      bank_(rate_),
+      limiter_(rate_),
+      metro_measure_(LoadPlayerSound("METRO01", rate_)),
+      metro_beat_(LoadPlayerSound("METRO02", rate_)) {
   PublishBank();
 }
 
@@ -147,7 +153,7 @@ bool SoundEngine::PlayResourceSound(std::string_view name) {
         }))
       sound = data.get();
   if (!sound) {
-    auto loaded = LoadPlayerSound(name);
+    auto loaded = LoadPlayerSound(name, rate_);
     if (!loaded) return false;
     sound = loaded.get();
     sounds_.emplace_back(std::string(name), std::move(loaded));
@@ -304,7 +310,8 @@ void SoundEngine::RunTick() {
 
 void SoundEngine::PublishHeard() {
   if (heard_count_ == 0) return;
-  const auto latency = static_cast<uint64_t>(latency_.load(std::memory_order_relaxed));
+  const auto latency = static_cast<uint64_t>(latency_.load(std::memory_order_relaxed)) +
+                       static_cast<uint64_t>(limiter_.Delay());
   const uint64_t now = clock_ > latency ? clock_ - latency : 0;
   const size_t kept = std::min(heard_count_, heard_.size());
   for (size_t i = 0; i < kept; ++i) {
@@ -337,7 +344,7 @@ void SoundEngine::Render(float* out, int frames) {
     k += run;
     clock_ += static_cast<uint64_t>(run);
   }
-  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * kMixGain, -1.0f, 1.0f);
+  limiter_.Process(out, std::max(0, frames), kMixGain);
   if (ticking_) PublishHeard();
 }
 
@@ -347,9 +354,24 @@ void SoundEngine::RenderS16(int16_t* out, int frames) {
   while (frames > 0) {
     const int n = std::min(frames, kChunk);
     Render(mix, n);
-    // Render has clipped to [-1, 1], so the biased value is positive and truncation rounds.
-    for (int i = 0; i < 2 * n; ++i)
-      out[i] = static_cast<int16_t>(static_cast<int32_t>(mix[i] * 32767.0f + 32768.5f) - 32768);
+    // Within [-1, 1] the biased value is positive and truncation rounds.
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+    const __m128 full = _mm_set1_ps(32767.0f), bias = _mm_set1_ps(32768.5f);
+    const __m128i unbias = _mm_set1_epi32(32768);
+    auto convert = [&](const float* p) {
+      const __m128 x = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(p), lo), hi);
+      return _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(x, full), bias)), unbias);
+    };
+    for (; i + 8 <= 2 * n; i += 8)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_packs_epi32(convert(mix + i), convert(mix + i + 4)));
+#endif
+    for (; i < 2 * n; ++i)
+      out[i] = static_cast<int16_t>(
+          static_cast<int32_t>(std::min(std::max(mix[i], -1.0f), 1.0f) * 32767.0f + 32768.5f) -
+          32768);
     out += 2 * n;
     frames -= n;
   }

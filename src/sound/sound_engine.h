@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/song_data.h"
+#include "sound/limiter.h"
 #include "sound/sequencer.h"
 #include "sound/spsc_ring.h"
 #include "sound/voice_bank.h"
@@ -27,7 +28,7 @@ namespace zym {
 
 inline constexpr int kDefaultOutputRate = 48000;
 // Every voice is a full-scale 8-bit sound; the mix keeps room for several of them at the
-// default volume before it clips.
+// default volume before the limiter has to act.
 inline constexpr float kMixGain = 0.35f;
 
 class SoundEngine {
@@ -73,10 +74,15 @@ class SoundEngine {
   int32_t HeardStep() const { return heard_step_.load(std::memory_order_acquire); }
 
   // --- audio thread ---
-  // Interleaved stereo floats, clipped to [-1, 1].
+  // Interleaved stereo floats, limited to below full scale, OutputDelay() frames behind the
+  // voices and the sequencer.
   void Render(float* out, int frames);
   void RenderS16(int16_t* out, int frames);
   uint64_t SamplesRendered() const { return clock_; }
+  // The master limiter's look-ahead: a note started at sample n is heard at n + this.
+  int OutputDelay() const { return limiter_.Delay(); }
+  // A voice still plays or fades, or the limiter still holds sound.
+  bool Sounding() const { return voices_.AnyPlaying() || limiter_.Holding(); }
 
   // --- the output (UI thread) ---
   // Before the output first calls Render; `latency_frames` is how far the sample leaving the
@@ -131,6 +137,7 @@ class SoundEngine {
 
   // Audio side.
   Voices voices_;
+  Limiter limiter_;
   Sequencer sequencer_;
   const VoiceBankData* live_bank_ = nullptr;
   const SongData* song_ = nullptr;

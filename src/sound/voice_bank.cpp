@@ -1,5 +1,10 @@
 #include "sound/voice_bank.h"
 
+#include <algorithm>
+#include <list>
+#include <mutex>
+#include <set>
+
 #include "core/drum_names.h"
 
 namespace zym {
@@ -17,12 +22,93 @@ std::vector<uint8_t> MelodyBufferBytes(std::span<const int8_t, kWaveformLength> 
   return bytes;
 }
 
+namespace {
+
+// Band-limiting takes a millisecond or more a sound. Voices rebuilt from the same samples
+// (an undo, a load, a swap of tracks, another render in the same process) share what was
+// made; copies that no bank uses any more are kept up to a budget, most recent first.
+class LevelCache {
+ public:
+  template <typename Build>
+  std::shared_ptr<const SampleLevels> Get(std::span<const uint8_t> bytes, bool periodic, int rate,
+                                          const Build& build) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->periodic == periodic && it->rate == rate && std::ranges::equal(it->bytes, bytes)) {
+        entries_.splice(entries_.begin(), entries_, it);
+        return it->levels;
+      }
+    }
+    entries_.push_front(
+        {std::vector<uint8_t>(bytes.begin(), bytes.end()), periodic, rate, build()});
+    Trim();
+    return entries_.front().levels;
+  }
+
+ private:
+  static constexpr size_t kUnusedBudget = 2 << 20;
+  struct Entry {
+    std::vector<uint8_t> bytes;
+    bool periodic;
+    int rate;
+    std::shared_ptr<const SampleLevels> levels;
+  };
+  void Trim() {
+    size_t unused = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->levels.use_count() > 1) {
+        ++it;
+        continue;
+      }
+      unused += it->levels->Bytes();
+      it = unused > kUnusedBudget ? entries_.erase(it) : std::next(it);
+    }
+  }
+  std::mutex mutex_;
+  std::list<Entry> entries_;
+};
+
+LevelCache& Cache() {
+  static LevelCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const SampleLevels> VoiceBank::Levels(std::span<const uint8_t> bytes,
+                                                      bool periodic) {
+  return Cache().Get(bytes, periodic, rate_, [&] { return Build(bytes, periodic); });
+}
+
+std::shared_ptr<const SampleLevels> VoiceBank::Build(std::span<const uint8_t> bytes,
+                                                     bool periodic) const {
+  std::shared_ptr<const SampleLevels> levels;
+  if (periodic) {
+    // Every octave whose buffers repeat a cycle of this length, over the usual settings.
+    int32_t low = kMaxFrequency, high = kMinFrequency;
+    for (int o = 0; o < kOctaves; ++o) {
+      if (static_cast<size_t>(kOctaveTable[static_cast<size_t>(o)].cycle_length) != bytes.size())
+        continue;
+      low = std::min(low, MelodyFrequency(o, 0, kLowestUsualFreq));
+      high = std::max(high, MelodyFrequency(o, 11, kHighestUsualFreq));
+    }
+    levels = BuildCycleLevels(bytes, rate_, low, high);
+  } else {
+    levels = BuildOneShotLevels(bytes, rate_, DrumFrequency(95));
+  }
+  return levels;
+}
+
 bool VoiceBank::MakeMelodyVoice(const WaveTable& table, int track, int waveform, int pipi) {
   if (waveform < 0 || waveform >= kWaveformCount || track < 0 || track >= 8) return false;
   auto& voice = data_.melody[static_cast<size_t>(track)];
   for (int o = 0; o < kOctaves; ++o) {
-    const auto bytes = MelodyBufferBytes(table.Waveform(waveform), o, pipi != 0);
-    voice[static_cast<size_t>(o)] = std::make_shared<const SampleData>(bytes, kVoiceRate);
+    // Both kinds of buffer repeat the octave's cycle; pipi only plays more of it, once.
+    const auto cycle = MelodyBufferBytes(table.Waveform(waveform), o, false);
+    const OctaveRow& row = kOctaveTable[static_cast<size_t>(o)];
+    const int length = pipi != 0 ? row.PipiLength() : row.NormalLength();
+    voice[static_cast<size_t>(o)] = std::make_shared<const SampleData>(
+        Levels(cycle, true), static_cast<uint32_t>(length), kVoiceRate);
   }
   return true;
 }
@@ -33,7 +119,9 @@ bool VoiceBank::LoadDrumVoice(std::string_view name, int drum) {
   slot.reset();
   const auto sample = FindDrumSample(name);
   if (!sample || sample->byte_count == 0) return false;
-  slot = std::make_shared<const SampleData>(sample->bytes, sample->format.samples_per_second);
+  slot = std::make_shared<const SampleData>(Levels(sample->bytes, false),
+                                            static_cast<uint32_t>(sample->bytes.size()),
+                                            sample->format.samples_per_second);
   return true;
 }
 
@@ -44,6 +132,18 @@ bool VoiceBank::LoadDrumInstrument(int instrument, int drum) {
     return false;
   }
   return LoadDrumVoice(entry->resource, drum);
+}
+
+size_t VoiceBank::SampleBytes() const {
+  std::set<const SampleLevels*> seen;
+  size_t bytes = 0;
+  auto count = [&](const std::shared_ptr<const SampleData>& d) {
+    if (d && d->levels && seen.insert(d->levels.get()).second) bytes += d->levels->Bytes();
+  };
+  for (const auto& track : data_.melody)
+    for (const auto& d : track) count(d);
+  for (const auto& d : data_.drums) count(d);
+  return bytes;
 }
 
 }  // namespace zym

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "sound/sound_buffer.h"
 #include "sound/voice_tables.h"
@@ -21,6 +22,9 @@ struct VoiceBankData {
 
 class VoiceBank {
  public:
+  // The band-limited copies of the drums depend on the rate they are mixed into.
+  explicit VoiceBank(int output_rate = 48000) : rate_(output_rate) {}
+
   // Builds the sixteen buffers of melody track 0 .. 7 from waveform 0 .. 99; a waveform above
   // 99 (or a track outside 0 .. 7) is refused with false and nothing changes.
   bool MakeMelodyVoice(const WaveTable& table, int track, int waveform, int pipi);
@@ -30,8 +34,14 @@ class VoiceBank {
   bool LoadDrumInstrument(int instrument, int drum);
 
   const VoiceBankData& Data() const { return data_; }
+  // Bytes of sample data the bank holds, each shared copy counted once.
+  size_t SampleBytes() const;
 
  private:
+  std::shared_ptr<const SampleLevels> Levels(std::span<const uint8_t> bytes, bool periodic);
+  std::shared_ptr<const SampleLevels> Build(std::span<const uint8_t> bytes, bool periodic) const;
+
+  int rate_;
   VoiceBankData data_;
 };
 

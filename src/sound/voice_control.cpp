@@ -176,8 +176,13 @@ void Voices::ReleaseAllNotes() {
 }
 
 void Voices::PlaySound(const SampleData* sound) {
-  player_.Attach(sound);
-  player_.Play(PlayMode::kOnce);
+  players_[player_].Stop();
+  player_ ^= 1;
+  SoundBuffer& b = players_[player_];
+  if (b.Data() != sound) b.Attach(sound);
+  b.Stop();
+  b.Rewind();
+  b.Play(PlayMode::kOnce);
 }
 
 void Voices::Mix(float* out, int frames, int output_rate) {
@@ -185,17 +190,17 @@ void Voices::Mix(float* out, int frames, int output_rate) {
     for (auto& octave : track)
       for (SoundBuffer& b : octave) b.Mix(out, frames, output_rate);
   for (SoundBuffer& b : drums_) b.Mix(out, frames, output_rate);
-  player_.Mix(out, frames, output_rate);
+  for (SoundBuffer& b : players_) b.Mix(out, frames, output_rate);
 }
 
 bool Voices::AnyPlaying() const {
   for (const auto& track : melody_)
     for (const auto& octave : track)
       for (const SoundBuffer& b : octave)
-        if (b.Playing()) return true;
+        if (b.Sounding()) return true;
   for (const SoundBuffer& b : drums_)
-    if (b.Playing()) return true;
-  return player_.Playing();
+    if (b.Sounding()) return true;
+  return players_[0].Sounding() || players_[1].Sounding();
 }
 
 }  // namespace zym

@@ -46,11 +46,12 @@ class Voices {
   void ReleaseAllNotes();
 
   // A one-shot sound of the player (metronome clicks, the about box); a new one replaces
-  // the one still sounding.
+  // the one still sounding, which fades out. `sound` must outlive the voices.
   void PlaySound(const SampleData* sound);
 
   // Adds every playing buffer into `out` (interleaved stereo).
   void Mix(float* out, int frames, int output_rate);
+  // Any buffer playing or still fading out.
   bool AnyPlaying() const;
 
   SoundBuffer& Melody(int track, int octave, int pair) {
@@ -70,7 +71,9 @@ class Voices {
   std::array<std::array<std::array<SoundBuffer, kPairSize>, kOctaves>, 8> melody_;
   std::array<SoundBuffer, kDrumVoices> drums_;
   std::array<VoiceState, 16> state_;
-  SoundBuffer player_;
+  // Two, so that a click's successor can start while it fades.
+  std::array<SoundBuffer, 2> players_;
+  uint8_t player_ = 0;
 };
 
 }  // namespace zym

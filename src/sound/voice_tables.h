@@ -12,6 +12,10 @@ inline constexpr int kDrumVoices = 8;
 // Previews and the keyboard piano sound at this device volume (song volume 160).
 inline constexpr int32_t kPreviewVolume = -760;
 inline constexpr uint32_t kVoiceRate = 22050;
+// The frequency settings the song properties recommend; melody voices are band-limited
+// for every key within them (and stay alias-free, only duller, beyond).
+inline constexpr int kLowestUsualFreq = 100;
+inline constexpr int kHighestUsualFreq = 1900;
 
 struct OctaveRow {
   int cycle_length;  // samples in one cycle of the buffer

@@ -70,6 +70,9 @@ TEST(PositionDisplay, PlayForgetsTheStepHeardInTheLastPlayback) {
   engine->StartSequencer(*song, song->info.wait);
   // Before the first render of the new playback the display must not page to step 4.
   EXPECT_EQ(engine->HeardStep(), -1);
+  // Step 0 is heard once its first sample has come through the master limiter.
+  test::RenderFrames(*engine, engine->OutputDelay() - 1);
+  EXPECT_EQ(engine->HeardStep(), -1);
   test::RenderFrames(*engine, 1);
   EXPECT_EQ(engine->HeardStep(), 0);
   engine->DetachOutput();

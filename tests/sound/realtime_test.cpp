@@ -58,12 +58,14 @@ TEST(PlaybackRealtime, MetronomeClicksAreOneShotsThatReplaceEachOther) {
   engine->SetMetronome(true);
   engine->StartSequencer(*song, song->info.wait);
   const auto out = RenderFrames(*engine, static_cast<int>(StepFrame(17, 20)));
+  const auto delay = static_cast<size_t>(engine->OutputDelay());
   const size_t first = FirstSound(out);
-  EXPECT_LE(first, 2u);
+  EXPECT_LE(first, delay + 2);
   // Each click is under 50 ms: it has ended before the next beat, which sounds on its step.
-  EXPECT_LT(LastSound(out, StepFrame(4, 20)), StepFrame(4, 20));
-  EXPECT_LE(FirstSound(out, StepFrame(3, 20)), StepFrame(4, 20) + 2);
-  EXPECT_GT(Rms(out, 0, 600, 0), Rms(out, StepFrame(4, 20), StepFrame(4, 20) + 600, 0))
+  const size_t beat = StepFrame(4, 20) + delay;
+  EXPECT_LT(LastSound(out, beat), beat);
+  EXPECT_LE(FirstSound(out, StepFrame(3, 20)), beat + 2);
+  EXPECT_GT(Rms(out, delay, delay + 600, 0), Rms(out, beat, beat + 600, 0))
       << "the measure click is the louder";
 }
 

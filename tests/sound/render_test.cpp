@@ -54,7 +54,8 @@ TEST(RenderOnsets, NotesStartOnTheFirstSampleOfTheirStep) {
   const auto out = RenderFrames(*engine, static_cast<int>(StepFrame(340, kWait, kRate44)));
   size_t from = 0;
   for (int s : steps) {
-    const size_t onset = StepFrame(s, kWait, kRate44);
+    // Heard after the master limiter's look-ahead.
+    const size_t onset = StepFrame(s, kWait, kRate44) + static_cast<size_t>(engine->OutputDelay());
     // A sine starts on the centre line: its first sample is 0, the next is not.
     EXPECT_EQ(FirstSound(out, from), onset + 1) << "step " << s;
     // Far enough on that the note has ended: the next sound found must be the next note.
@@ -69,7 +70,8 @@ TEST(RenderNoteEnd, NormalNoteFinishesItsCycleWithoutAClick) {
   auto engine = EngineFor(*song);
   engine->StartSequencer(*song, song->info.wait);
   const auto out = RenderFrames(*engine, kRate / 2);
-  const size_t step_end = StepFrame(1, song->info.wait);
+  const size_t step_end =
+      StepFrame(1, song->info.wait) + static_cast<size_t>(engine->OutputDelay());
   const size_t last = LastSound(out, Frames(out));
   const double cycle = kRate / 220.0;
   EXPECT_GT(last, step_end);

@@ -50,22 +50,32 @@ TEST(SoundBuffer, StopKeepsThePositionUntilRewound) {
   f.b.Play(PlayMode::kLooping);
   f.Left(3);
   f.b.Stop();
-  EXPECT_EQ(f.Left(2), (std::vector<float>{0, 0}));
+  EXPECT_FALSE(f.b.Playing());
+  EXPECT_EQ(f.b.Position(), 3u);
+  f.Left(400);  // what was sounding fades out; the buffer itself stays put
+  EXPECT_FALSE(f.b.Sounding());
+  EXPECT_EQ(f.b.Position(), 3u);
   f.b.Play(PlayMode::kLooping);
   EXPECT_EQ(f.Left(1)[0], -0.5f);
   f.b.Stop();
+  f.Left(400);
   f.b.Rewind();
   f.b.Play(PlayMode::kOnce);
   EXPECT_EQ(f.Left(1)[0], 0.5f);
 }
 
-TEST(SoundBuffer, InterpolatesAndResamples) {
+TEST(SoundBuffer, ResamplesThroughItsSamplesAndNotPastItsEnd) {
   Fixture f;
   f.b.SetFrequency(24000);  // half speed: every other frame lies between two samples
   f.b.Play(PlayMode::kLooping);
   const auto left = f.Left(8);
-  EXPECT_FLOAT_EQ(left[1], 0.375f);
-  EXPECT_FLOAT_EQ(left[7], 0.0f);  // between the last sample and the first again
+  EXPECT_EQ(left[0], 0.5f);
+  EXPECT_EQ(left[2], 0.25f);
+  EXPECT_EQ(left[4], -0.25f);
+  EXPECT_EQ(left[6], -0.5f);
+  // Between the last sample and the end the sound heads for silence, not back to the first
+  // sample (a linear mix of the two would give 0).
+  EXPECT_LT(left[7], -0.2f);
   f.b.SetFrequency(1);
   EXPECT_EQ(f.b.Frequency(), kMinFrequency);
   f.b.SetFrequency(1'000'000);
