@@ -4,18 +4,21 @@ namespace zym {
 
 namespace {
 
-SongSnapshot& Slot(SongData& song, int32_t index) {
+std::unique_ptr<SongSnapshot>& Slot(SongData& song, int32_t index) {
   return song.history.slots[static_cast<size_t>(index % HISTORY_SLOTS)];
 }
 
 void SaveTo(SongData& song, int32_t index) {
-  SongSnapshot& slot = Slot(song, index);
+  std::unique_ptr<SongSnapshot>& held = Slot(song, index);
+  if (!held) held = std::make_unique<SongSnapshot>();
+  SongSnapshot& slot = *held;
   slot.info = song.info;
   slot.pools = *song.pools;
 }
 
+// Only indices that were saved are restored, so the slot is there.
 void RestoreFrom(SongData& song, int32_t index) {
-  const SongSnapshot& slot = Slot(song, index);
+  const SongSnapshot& slot = *Slot(song, index);
   song.info = slot.info;
   *song.pools = slot.pools;
   RebuildAllVoices(song);

@@ -7,7 +7,7 @@ SongListener& NullSongListener() {
   return none;
 }
 
-SongData::SongData() : history{std::make_unique<SongSnapshot[]>(HISTORY_SLOTS)} {
+SongData::SongData() {
   for (auto& t : info.tracks) t.first = kNone;
   default_pan.fill(kCentrePan);
   default_volume.fill(200);

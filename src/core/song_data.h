@@ -20,7 +20,9 @@ struct SongSnapshot {
 };
 
 struct EditHistory {
-  std::unique_ptr<SongSnapshot[]> slots;  // HISTORY_SLOTS, set aside once
+  // HISTORY_SLOTS slots, each set aside the first time a snapshot goes into it and kept from
+  // then on: a song that is never edited (a command-line render) carries no history at all.
+  std::array<std::unique_ptr<SongSnapshot>, HISTORY_SLOTS> slots;
   uint8_t can_undo = 0;
   uint8_t can_redo = 0;
   int32_t current = 0;
@@ -47,7 +49,8 @@ struct NoteEditSettings {
   uint8_t drawn_length = 1;
 };
 
-// Heap-allocate it (about 26 MB with the history); it is neither copied nor moved.
+// Heap-allocate it (about 1 MB, and up to 25 MB more as the history fills); it is neither
+// copied nor moved.
 struct SongData {
   SongData();
   SongData(const SongData&) = delete;
