@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/commands/command_ids.h"
 #include "editor_fixture.h"
 
 namespace zym::app::test {
@@ -132,15 +133,24 @@ TEST_F(EditorTest, TheBarIsDraggedByItsBody) {
 namespace zym::app::test {
 namespace {
 
-TEST_F(EditorTest, WithoutASoundDevicePlaybackRunsSilentlyAndSaysSoOnce) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  EditorOptions options;
-  options.settings_path = SettingsFile();
-  options.messages = &messages;
-  options.files = &files;
-  editor = std::make_unique<Editor>(options);
-  editor->Start(DemoSongPath(), false);
-  unsetenv("SDL_AUDIODRIVER");
+// An editor whose sound runs on the silent sink's own thread, as without a device: the thread
+// sanitizer then sees the audio thread and the UI meet.
+class SilentSinkEditor : public EditorTest {
+ protected:
+  void StartWithSilentSink() {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EditorOptions options;
+    options.settings_path = SettingsFile();
+    options.messages = &messages;
+    options.files = &files;
+    editor = std::make_unique<Editor>(options);
+    editor->Start(DemoSongPath(), false);
+    unsetenv("SDL_AUDIODRIVER");
+  }
+};
+
+TEST_F(SilentSinkEditor, WithoutASoundDevicePlaybackRunsSilentlyAndSaysSoOnce) {
+  StartWithSilentSink();
   ASSERT_FALSE(editor->HasSoundDevice());
   editor->PlayerCommand(1002);
   EXPECT_TRUE(editor->Playing());
@@ -153,6 +163,28 @@ TEST_F(EditorTest, WithoutASoundDevicePlaybackRunsSilentlyAndSaysSoOnce) {
   editor->PlayerCommand(1002);
   EXPECT_TRUE(editor->Window().InfoLine().isEmpty());
   editor->PlayerCommand(1003);
+}
+
+TEST_F(SilentSinkEditor, TheUiKeepsWorkingWhileTheSoundThreadPlays) {
+  StartWithSilentSink();
+  editor->PlayerCommand(1002);
+  ASSERT_TRUE(editor->Playing());
+  // What a user does while the loop plays: mutes, track changes, zoom, stops and starts.
+  for (int round = 0; round < 20; ++round) {
+    editor->Dispatch(40075 + round % 16);  // Shift+track: mute
+    editor->Dispatch(40028 + round % 8);   // a track key
+    editor->Dispatch(round % 2 ? cmd::kZoomIn : cmd::kZoomOut);
+    if (round % 5 == 4) {
+      editor->PlayerCommand(1003);  // Stop
+      editor->Dispatch(cmd::kStopAllNotes);
+      editor->PlayerCommand(1002);
+    }
+    QTest::qWait(5);
+  }
+  for (int i = 0; i < 200 && editor->Engine().HeardStep() < 1; ++i) QTest::qWait(10);
+  EXPECT_GE(editor->Engine().HeardStep(), 1);
+  editor->PlayerCommand(1003);
+  EXPECT_FALSE(editor->Playing());
 }
 
 }  // namespace
