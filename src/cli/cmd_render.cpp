@@ -1,32 +1,22 @@
-// zymbala-cli render SONG -o OUT.wav [--loops N] [--rate HZ]: plays the song as the editor
-// does into a 16-bit stereo WAV.
+// zymbala-cli render SONG -o OUT [...]: plays the song as the editor does into an audio file
+// whose type the extension names, into one file per track, or as WAV to standard output.
 #include <unistd.h>
 
-#include <cinttypes>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <string>
 
+#include "audio_file/audio_export.h"
 #include "cli/command.h"
-#include "sound/offline_render.h"
-#include "sound/wav_file.h"
 
 namespace zym::cli {
 
 namespace {
 
-// Thrown by the sink to stop a render whose file can no longer be written.
-struct WriteFailed {};
-
-std::string Duration(uint64_t frames, int rate) {
-  const uint64_t seconds = frames / static_cast<uint64_t>(rate);
-  char text[64];
-  std::snprintf(text, sizeof text, "%" PRIu64 ":%02u:%02u", seconds / 3600,
-                static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
-  return text;
-}
+constexpr std::string_view kName = "render";
 
 bool ParseInt(const std::string& text, int low, int high, int& out) {
   const auto v = ParseWholeNumber(text);
@@ -35,84 +25,139 @@ bool ParseInt(const std::string& text, int low, int high, int& out) {
   return true;
 }
 
+bool ParseSeconds(const std::string& text, double& out) {
+  double v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+  if (!std::isfinite(v) || v < 0 || v > 86400) return false;
+  out = v;
+  return true;
+}
+
+std::string Extensions() {
+  std::string list;
+  for (const ContainerInfo& info : Containers())
+    list += (list.empty() ? "" : " ") + std::string(info.extension);
+  return list;
+}
+
 int RunRender(std::span<const std::string> args) {
-  std::string song_path, out_path;
-  RenderOptions options;
+  std::string song_path, out_path, format_name, bits_name;
+  ExportSettings settings;
+  bool rate_given = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
     if (a == "-o" && has_value) {
       out_path = args[++i];
     } else if (a == "--loops" && has_value) {
-      if (!ParseInt(args[++i], 1, 1000, options.loops))
-        return UsageError("render", "--loops takes a number from 1 to 1000");
+      if (!ParseInt(args[++i], 1, 1000, settings.loops))
+        return UsageError(kName, "--loops takes a number from 1 to 1000");
     } else if (a == "--rate" && has_value) {
-      if (!ParseInt(args[++i], 8000, 192000, options.rate))
-        return UsageError("render", "--rate takes a rate from 8000 to 192000 Hz");
+      if (!ParseInt(args[++i], kLowestRate, kHighestRate, settings.rate))
+        return UsageError(kName, "--rate takes a rate from 8000 to 192000 Hz");
+      rate_given = true;
+    } else if (a == "--fade" && has_value) {
+      if (!ParseSeconds(args[++i], settings.fade_seconds))
+        return UsageError(kName, "--fade takes seconds from 0 to 86400");
+    } else if (a == "--bits" && has_value) {
+      bits_name = args[++i];
+      if (!SampleForName(bits_name)) return UsageError(kName, "--bits takes 16, 24 or 32f");
+    } else if (a == "--format" && has_value) {
+      format_name = args[++i];
+    } else if (a == "--stems") {
+      settings.stems = true;
     } else if (!a.empty() && a[0] == '-') {
-      return UsageError("render", "unknown option " + a);
+      return UsageError(kName, "unknown option " + a);
     } else if (song_path.empty()) {
       song_path = a;
     } else {
-      return UsageError("render", "expects one song file");
+      return UsageError(kName, "expects one song file");
     }
   }
-  if (song_path.empty() || out_path.empty()) return UsageError("render", "expects SONG -o OUT.wav");
+  if (song_path.empty() || out_path.empty()) return UsageError(kName, "expects SONG -o OUT");
+
+  const bool to_stdout = out_path == "-";
+  if (!format_name.empty() && !settings.stems)
+    return UsageError(kName, "--format is for --stems; a file's type follows its extension (" +
+                                 Extensions() + ")");
+  if (to_stdout && settings.stems) return UsageError(kName, "--stems writes files, not -o -");
+  // Writing over the song is refused whatever the type: its name would not say one.
+  if (!to_stdout && SameFile(out_path, song_path)) {
+    ReportWriteFailure(out_path, "is the same file as the input");
+    return kBadInput;
+  }
+  if (settings.stems) {
+    const auto c = format_name.empty() ? Container::kWav : ContainerForName(format_name);
+    if (!c) return UsageError(kName, "--format takes wav, flac, ogg, opus or mp3");
+    settings.container = *c;
+  } else if (!to_stdout) {
+    const auto c = ContainerForPath(out_path);
+    if (!c)
+      return UsageError(kName, "cannot tell the type of " + out_path + " (use " + Extensions() +
+                                   ", or -o - for WAV on standard output)");
+    settings.container = *c;
+  }
+  if (to_stdout && !bits_name.empty() && bits_name != "16")
+    return UsageError(kName, "standard output takes 16-bit WAV only");
+  if (!bits_name.empty()) {
+    const SampleType sample = *SampleForName(bits_name);
+    if (!TakesSample(settings.container, sample))
+      return UsageError(kName, "--bits applies to WAV (16, 24, 32f) and FLAC (16, 24), not " +
+                                   std::string(Info(settings.container).label) +
+                                   (settings.container == Container::kFlac ? " at 32f" : ""));
+    settings.sample = sample;
+  } else {
+    settings.sample = DefaultSample(settings.container);
+  }
+  if (rate_given && !TakesRate(settings.container, settings.rate))
+    return UsageError(
+        kName, "--rate " + std::to_string(settings.rate) + ": " + RateProblem(settings.container));
 
   auto song = std::make_unique<SongData>();
   if (!LoadSongOrReport(*song, song_path)) return kBadInput;
+  if (const std::string problem = SettingsProblem(*song, settings); !problem.empty())
+    return UsageError(kName, "--fade: " + problem);
 
-  // Everything that will be written must fit: the song's frames and the longest tail. A
-  // damaged header can ask for years of sound; say so before writing any of it.
-  const uint64_t song_frames = RenderedFrames(song->info, options);
-  const auto tail_frames = static_cast<uint64_t>(options.max_tail_seconds * options.rate);
-  const uint64_t frames = song_frames > std::numeric_limits<uint64_t>::max() - tail_frames
-                              ? std::numeric_limits<uint64_t>::max()
-                              : song_frames + tail_frames;
-  constexpr int kChannels = 2;
-  if (WavDataBytes(frames, kChannels) > kMaxWavDataBytes) {
-    const uint64_t most = kMaxWavDataBytes / WavDataBytes(1, kChannels);
-    std::cerr << "zymbala-cli: " << song_path << ": the render would last "
-              << (frames == std::numeric_limits<uint64_t>::max() ? "more than " : "up to ")
-              << Duration(frames, options.rate) << " (" << WavDataBytes(frames, kChannels)
-              << " bytes of sound), longer than a WAV file can hold ("
-              << Duration(most, options.rate) << " at " << options.rate
-              << " Hz); nothing was written\n";
+  if (to_stdout) {
+    const ExportResult r = ExportSongToStream(*song, settings, STDOUT_FILENO);
+    if (r.status == ExportStatus::kDone) return kOk;
+    std::cerr << "zymbala-cli: standard output " << r.error << "\n";
     return kBadInput;
   }
-
-  WavWriter wav;
-  std::string error;
-  if (!wav.Open(out_path, song_path, options.rate, kChannels, error)) {
-    ReportWriteFailure(out_path, error);
+  // A damaged header can ask for years of sound: say so before writing any of it.
+  if (const std::string problem = SizeProblem(*song, settings, out_path); !problem.empty()) {
+    std::cerr << "zymbala-cli: " << song_path << ": the render " << problem
+              << "; nothing was written\n";
     return kBadInput;
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
+  int shown = -1;
   auto progress = [&](double fraction) {
-    if (!terminal) return;
-    std::fprintf(stderr, "\rrendering %s: %3d%%", song_path.c_str(),
-                 static_cast<int>(fraction * 100));
+    const int percent = static_cast<int>(fraction * 100);
+    if (!terminal || percent == shown) return;
+    shown = percent;
+    std::fprintf(stderr, "\rrendering %s: %3d%%", song_path.c_str(), percent);
     if (fraction >= 1.0) std::fprintf(stderr, "\n");
   };
-  try {
-    RenderSong(
-        *song, options,
-        [&](std::span<const int16_t> block) {
-          if (!wav.Write(block)) throw WriteFailed{};
-        },
-        progress);
-  } catch (const WriteFailed&) {
-    if (terminal) std::fprintf(stderr, "\n");
-  }
-  if (!wav.Close(error)) {
-    ReportWriteFailure(out_path, error);
-    return kBadInput;
-  }
-  return kOk;
+  const ExportResult r = ExportSong(*song, settings, out_path, song_path, progress);
+  if (r.status == ExportStatus::kDone) return kOk;
+  if (terminal && shown >= 0 && shown < 100) std::fprintf(stderr, "\n");
+  ReportWriteFailure(r.path, r.error);
+  return kBadInput;
 }
 
-const RegisterCommand kRender({"render", "SONG -o OUT.wav [--loops N] [--rate HZ]",
-                               "play the song into a 16-bit stereo WAV file", RunRender});
+const RegisterCommand kRender(
+    {"render",
+     "SONG -o OUT [--loops N] [--rate HZ] [--fade SECONDS] [--bits 16|24|32f] "
+     "[--stems [--format wav|flac|ogg|opus|mp3]]",
+     "play the song into an audio file whose type follows OUT's extension (.wav .flac .ogg "
+     ".opus .mp3), at 48000 Hz unless --rate says otherwise (Opus takes only 48000 Hz, MP3 "
+     "the MPEG rates up to 48000 Hz); --bits for WAV (16, 24, 32f) and FLAC (16, 24); --fade "
+     "fades out over the song's last seconds and ends there; --stems writes one file per track "
+     "with notes into the folder OUT (NN-TRACK.wav, mutes ignored); -o - writes 16-bit WAV to "
+     "standard output",
+     RunRender});
 
 }  // namespace
 

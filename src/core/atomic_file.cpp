@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -141,9 +142,7 @@ bool AtomicFile::OpenChecked(const std::string& target, const std::string* input
 }
 
 bool AtomicFile::Write(std::span<const uint8_t> bytes) {
-  if (!WriteAt(size_, bytes)) return false;
-  size_ += bytes.size();
-  return true;
+  return WriteAt(size_, bytes);
 }
 
 bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
@@ -160,7 +159,22 @@ bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
     if (n <= 0) return Fail();
     done += static_cast<size_t>(n);
   }
+  size_ = std::max(size_, offset + bytes.size());
   return true;
+}
+
+int64_t AtomicFile::ReadAt(uint64_t offset, std::span<uint8_t> bytes) {
+  if (fd_ < 0) return -1;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
 }
 
 bool AtomicFile::Commit() {

@@ -47,8 +47,13 @@ class AtomicFile {
   WriteRefusal Refusal() const { return refusal_; }
   // Appends at the end.
   bool Write(std::span<const uint8_t> bytes);
-  // Overwrites bytes already written, at `offset` from the start.
+  // Writes at `offset` from the start, over bytes already written or past the end (an encoder
+  // that seeks back to fill in its header, or forward over a gap).
   bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
+  // Reads back what was written at `offset`, for an encoder that checks its own header; the
+  // number of bytes read, -1 on failure.
+  int64_t ReadAt(uint64_t offset, std::span<uint8_t> bytes);
+  // The end of what was written so far.
   uint64_t Size() const { return size_; }
   // Gives the file the mode a plain create (or the replaced file) would have, flushes it to
   // disk, renames it over the target and flushes the folder.

@@ -25,9 +25,19 @@ uint64_t RenderedFrames(const SongInfo& info, const RenderOptions& options) {
   return steps * per_step / 1000;
 }
 
-uint64_t RenderSong(const SongData& song, const RenderOptions& options,
-                    const std::function<void(std::span<const int16_t>)>& sink,
-                    const std::function<void(double)>& progress) {
+namespace {
+
+void RenderBlock(SoundEngine& engine, int16_t* out, int frames) {
+  engine.RenderS16(out, frames);
+}
+void RenderBlock(SoundEngine& engine, float* out, int frames) {
+  engine.Render(out, frames);
+}
+
+template <typename Sample>
+uint64_t Render(const SongData& song, const RenderOptions& options,
+                const std::function<void(std::span<const Sample>)>& sink,
+                const std::function<void(double)>& progress) {
   auto engine = std::make_unique<SoundEngine>(options.rate);
   engine->LoadWaveTable();
   engine->RebuildAllVoices(song);
@@ -40,21 +50,21 @@ uint64_t RenderSong(const SongData& song, const RenderOptions& options,
   at_rate.rate = rate;
   const uint64_t end = RenderedFrames(song.info, at_rate);
   constexpr int kBlock = 4096;
-  std::vector<int16_t> block(2 * kBlock);
+  std::vector<Sample> block(2 * kBlock);
   // The limiter's look-ahead delays what the engine gives: drop that much leading silence so
   // that the file starts with the song's first sample. The tail below runs until the
   // limiter has let out the last of the sound.
   for (int skip = engine->OutputDelay(); skip > 0;) {
     const int n = std::min(kBlock, skip);
-    engine->RenderS16(block.data(), n);
+    RenderBlock(*engine, block.data(), n);
     skip -= n;
   }
   uint64_t done = 0;
   uint64_t last_report = 0;
   while (done < end) {
     const int n = static_cast<int>(std::min<uint64_t>(kBlock, end - done));
-    engine->RenderS16(block.data(), n);
-    sink(std::span<const int16_t>(block.data(), 2 * static_cast<size_t>(n)));
+    RenderBlock(*engine, block.data(), n);
+    sink(std::span<const Sample>(block.data(), 2 * static_cast<size_t>(n)));
     done += static_cast<uint64_t>(n);
     if (progress && done - last_report >= static_cast<uint64_t>(rate)) {
       progress(static_cast<double>(done) / static_cast<double>(end));
@@ -66,13 +76,27 @@ uint64_t RenderSong(const SongData& song, const RenderOptions& options,
   const auto max_tail = static_cast<uint64_t>(options.max_tail_seconds * rate);
   for (uint64_t tail = 0; tail < max_tail && engine->Sounding();) {
     const int n = static_cast<int>(std::min<uint64_t>(kBlock, max_tail - tail));
-    engine->RenderS16(block.data(), n);
-    sink(std::span<const int16_t>(block.data(), 2 * static_cast<size_t>(n)));
+    RenderBlock(*engine, block.data(), n);
+    sink(std::span<const Sample>(block.data(), 2 * static_cast<size_t>(n)));
     tail += static_cast<uint64_t>(n);
     done += static_cast<uint64_t>(n);
   }
   if (progress) progress(1.0);
   return done;
+}
+
+}  // namespace
+
+uint64_t RenderSong(const SongData& song, const RenderOptions& options,
+                    const std::function<void(std::span<const int16_t>)>& sink,
+                    const std::function<void(double)>& progress) {
+  return Render(song, options, sink, progress);
+}
+
+uint64_t RenderSongFloat(const SongData& song, const RenderOptions& options,
+                         const std::function<void(std::span<const float>)>& sink,
+                         const std::function<void(double)>& progress) {
+  return Render(song, options, sink, progress);
 }
 
 }  // namespace zym

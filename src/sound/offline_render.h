@@ -29,5 +29,10 @@ uint64_t RenderedFrames(const SongInfo& info, const RenderOptions& options);
 uint64_t RenderSong(const SongData& song, const RenderOptions& options,
                     const std::function<void(std::span<const int16_t>)>& sink,
                     const std::function<void(double)>& progress = {});
+// The same render as floats within [-1, 1], before the 16-bit rounding: for files that keep
+// more than 16 bits. RenderSong's samples are these samples rounded.
+uint64_t RenderSongFloat(const SongData& song, const RenderOptions& options,
+                         const std::function<void(std::span<const float>)>& sink,
+                         const std::function<void(double)>& progress = {});
 
 }  // namespace zym

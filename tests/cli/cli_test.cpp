@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -209,6 +210,22 @@ const std::vector<Writer>& Writers() {
        [](const std::string& in, const std::string& out) {
          return Args{"render", in, "-o", out, "--rate", "8000"};
        }},
+      {"render", ".flac",
+       [](const std::string& in, const std::string& out) {
+         return Args{"render", in, "-o", out, "--rate", "8000", "--bits", "24"};
+       }},
+      {"render", ".ogg",
+       [](const std::string& in, const std::string& out) {
+         return Args{"render", in, "-o", out, "--rate", "8000"};
+       }},
+      {"render", ".opus",
+       [](const std::string& in, const std::string& out) {
+         return Args{"render", in, "-o", out, "--fade", "1"};
+       }},
+      {"render", ".mp3",
+       [](const std::string& in, const std::string& out) {
+         return Args{"render", in, "-o", out, "--rate", "8000"};
+       }},
       {"score", ".png",
        [](const std::string& in, const std::string& out) {
          return Args{"score", in, "-o", out};
@@ -330,7 +347,7 @@ const std::vector<Fault>& Faults() {
 TEST_F(CliFaults, EveryWriterLeavesTheOldFileOnAFault) {
   for (const Writer& writer : Writers()) {
     for (const Fault& fault : Faults()) {
-      SCOPED_TRACE(writer.name + ": " + fault.what);
+      SCOPED_TRACE(writer.name + " " + writer.extension + ": " + fault.what);
       test::TempDir case_dir;  // each case in a fresh folder beside the shared input song
       fs::permissions(case_dir.Path(), fs::perms::all);
       Scene scene{case_dir.Path().string(),
@@ -412,6 +429,75 @@ TEST_F(CliFaults, RenderWritesACompleteWavFile) {
   EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0640));
 }
 
+// What sox says of a file: "channels rate frames".
+std::string SoxSays(const std::string& path) {
+  std::string out;
+  for (const char* opt : {"-c", "-r", "-s"}) {
+    FILE* p = popen(("soxi " + std::string(opt) + " '" + path + "' 2>/dev/null").c_str(), "r");
+    char line[64] = {};
+    if (fgets(line, sizeof line, p)) out += (out.empty() ? "" : " ") + std::string(line);
+    pclose(p);
+  }
+  std::erase(out, '\n');
+  return out;
+}
+
+TEST_F(CliFaults, RenderWritesTheTypeItsExtensionNames) {
+  const std::string song = dir.File("in.zym");
+  // The demo plays 15.36 s and then rings out; the tail ends with a render block.
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;
+    std::string sox_says;  // empty: a type sox does not read, checked by its first bytes
+    std::string starts;
+  };
+  const Case cases[] = {
+      {{"--rate", "8000"}, "out.wav", "2 8000 131072", "RIFF"},
+      {{"--bits", "24"}, "out.flac", "2 48000 770048", "fLaC"},
+      {{"--rate", "22050"}, "out.ogg", "2 22050 355072", "OggS"},
+      {{}, "out.opus", "", "OggS"},
+      {{"--rate", "44100"}, "out.mp3", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Launch launch{{"render", song, "-o", dir.File(c.file)}};
+    launch.args.insert(launch.args.end(), c.args.begin(), c.args.end());
+    const Ended ended = Run(launch);
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    if (!c.sox_says.empty()) {
+      EXPECT_EQ(SoxSays(dir.File(c.file)), c.sox_says);
+    }
+    const std::vector<uint8_t> bytes = test::ReadBytes(dir.File(c.file));
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + c.starts.size()), c.starts);
+  }
+  // One file per track with notes, in a folder made for them.
+  const Ended stems =
+      Run({{"render", song, "-o", dir.File("new/stems"), "--stems", "--format", "ogg"}});
+  ASSERT_EQ(stems.status, 0) << stems.err;
+  EXPECT_EQ(Listing(dir.File("new/stems")),
+            (std::set<std::string>{"01-1.ogg", "02-2.ogg", "03-3.ogg", "09-Q.ogg", "10-W.ogg",
+                                   "11-E.ogg", "12-R.ogg", "13-T.ogg", "14-Y.ogg"}));
+  EXPECT_EQ(SoxSays(dir.File("new/stems/09-Q.ogg")).substr(0, 8), "2 48000 ");
+}
+
+TEST_F(CliTool, RenderToStandardOutputFeedsAPipe) {
+  const std::string song = "'" + test::DemoSongPath() + "'";
+  ASSERT_EQ(Cli("render " + song + " --rate 8000 -o " + Quoted("file.wav"), dir).status, 0);
+  const CliRun piped =
+      Cli("render " + song + " --rate 8000 -o - | sox -t wav - " + Quoted("piped.wav"), dir);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  // The same samples, then silence to the longest tail that the header had to allow for.
+  const std::vector<uint8_t> file = test::ReadBytes(dir.File("file.wav"));
+  const std::vector<uint8_t> through = test::ReadBytes(dir.File("piped.wav"));
+  // 15.36 s of song at 8000 Hz, then the 3 s a tail may take.
+  ASSERT_EQ(through.size(), 44 + (122880 + 3 * 8000) * 4u);
+  ASSERT_GT(file.size(), 44u);
+  EXPECT_TRUE(std::equal(file.begin() + 44, file.end(), through.begin() + 44));
+  EXPECT_TRUE(std::all_of(through.begin() + static_cast<long>(file.size()), through.end(),
+                          [](uint8_t b) { return b == 0; }));
+}
+
 // A song of the given tempo and loop, saved as `path`.
 void SaveLongSong(const std::string& path, int wait, int32_t loop_end) {
   auto song = test::NewSong();
@@ -421,29 +507,25 @@ void SaveLongSong(const std::string& path, int wait, int32_t loop_end) {
   ASSERT_TRUE(SaveSong(*song, path));
 }
 
-TEST_F(CliFaults, ARenderLongerThanAWavFileIsRefusedUpFront) {
-  // 67108863 steps of 2 ms at 8000 Hz are 1073741808 frames: 6 under what a WAV file holds,
-  // but not with the three seconds of tail after them.
-  SaveLongSong(dir.File("long.zym"), 2, 67108863);
+TEST_F(CliFaults, ARenderLargerThanTheFileSystemTakesIsRefusedUpFront) {
+  // A WAV past 4 GiB is written as RF64 (see the writer's tests); what no file system here
+  // can take is refused before anything is written: years of sound from a damaged header.
   SaveLongSong(dir.File("years.zym"), 65535, 2000000000);
-  struct Case {
-    std::string song;
-    std::string says;
-  };
-  const Case cases[] = {
-      {"long.zym", "would last up to 37:17:00"},
-      {"years.zym", "would last up to 36408333:20:03"},
-  };
   const std::string target = dir.File("old.wav");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.song);
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, std::vector<std::string>{"--bits", "32f"}}) {
     MakeOld(target, static_cast<fs::perms>(0644));
     const std::set<std::string> names = Listing(dir.Path().string());
-    const Ended ended = Run({{"render", dir.File(c.song), "-o", target, "--rate", "8000"}}, 10s);
+    Launch launch{{"render", dir.File("years.zym"), "-o", target, "--rate", "8000"}};
+    launch.args.insert(launch.args.end(), extra.begin(), extra.end());
+    const Ended ended = Run(launch, 10s);
     EXPECT_EQ(ended.status, 1) << ended.err;
-    EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
-    EXPECT_NE(ended.err.find("longer than a WAV file can hold (37:16:57 at 8000 Hz)"),
+    const std::string bytes = extra.empty() ? "4194240000096000" : "8388480000192000";
+    EXPECT_NE(ended.err.find("years.zym: the render would take up to 36408333:20:03 of sound (" +
+                             bytes + " bytes), more than the "),
               std::string::npos)
+        << ended.err;
+    EXPECT_NE(ended.err.find(" bytes free there; nothing was written"), std::string::npos)
         << ended.err;
     EXPECT_EQ(test::ReadBytes(target), kOldBytes);
     EXPECT_EQ(Listing(dir.Path().string()), names);
@@ -474,6 +556,26 @@ TEST_F(CliTool, OptionsOutOfRangeAreUsageErrors) {
       {"render " + song + to_wav + " --loops 1001", 2, "from 1 to 1000"},
       {"render " + song + to_wav + " --rate 7999", 2, "from 8000 to 192000 Hz"},
       {"render " + song + to_wav + " --rate 192001", 2, "from 8000 to 192000 Hz"},
+      {"render " + song + " -o " + Quoted("out.aiff"), 2,
+       "cannot tell the type of " + dir.File("out.aiff") + " (use .wav .flac .ogg .opus .mp3"},
+      {"render " + song + " -o " + Quoted("out.mp3") + " --bits 16", 2,
+       "--bits applies to WAV (16, 24, 32f) and FLAC (16, 24), not MP3"},
+      {"render " + song + " -o " + Quoted("out.flac") + " --bits 32f", 2, "not FLAC at 32f"},
+      {"render " + song + to_wav + " --bits 8", 2, "--bits takes 16, 24 or 32f"},
+      {"render " + song + " -o " + Quoted("out.opus") + " --rate 44100", 2,
+       "--rate 44100: Opus takes only 48000 Hz"},
+      {"render " + song + " -o " + Quoted("out.mp3") + " --rate 96000", 2,
+       "--rate 96000: MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or "
+       "48000 Hz"},
+      {"render " + song + to_wav + " --fade 17", 2,
+       "--fade: a fade of 17 s is longer than the 15.4 s the song plays"},
+      {"render " + song + to_wav + " --fade -1", 2, "--fade takes seconds from 0 to 86400"},
+      {"render " + song + to_wav + " --fade 1s", 2, "--fade takes seconds"},
+      {"render " + song + to_wav + " --format flac", 2, "--format is for --stems"},
+      {"render " + song + " -o " + Quoted("stems") + " --stems --format aiff", 2,
+       "--format takes wav, flac, ogg, opus or mp3"},
+      {"render " + song + " -o - --stems", 2, "--stems writes files, not -o -"},
+      {"render " + song + " -o - --bits 24", 2, "standard output takes 16-bit WAV only"},
       {"score " + song + to_png + " --zoom 17", 2, "--zoom expects a note width of 4 to 16"},
       {"score " + song + to_png + " --step 4097", 2, "--step takes a step from 0 to 4096"},
       {"score " + song + to_png + " --theme " + Quoted("no-theme"), 1,
@@ -487,7 +589,8 @@ TEST_F(CliTool, OptionsOutOfRangeAreUsageErrors) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
-  for (const char* out : {"out.mid", "out.wav", "out.png"})
+  for (const char* out :
+       {"out.mid", "out.wav", "out.png", "out.aiff", "out.mp3", "out.flac", "out.opus", "stems"})
     EXPECT_FALSE(fs::exists(dir.File(out))) << out;
   // At the edges of the ranges nothing is refused.
   EXPECT_EQ(

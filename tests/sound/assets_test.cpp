@@ -72,7 +72,9 @@ TEST(DrumResources, AllFortyTwoInTheFixedLayout) {
     const bool cymbal = entry->name.starts_with("Crash") || entry->name.starts_with("Ride") ||
                         entry->name.starts_with("RevSym");
     EXPECT_LE(drum->byte_count, 22050u * (cymbal ? 25 : 12) / 10) << entry->name << " is too long";
-    if (entry->name.starts_with("Bass")) EXPECT_LT(drum->byte_count, 22050u * 3 / 4) << entry->name;
+    if (entry->name.starts_with("Bass")) {
+      EXPECT_LT(drum->byte_count, 22050u * 3 / 4) << entry->name;
+    }
     // It begins and ends on silence, so a strike or its end does not click.
     EXPECT_NEAR(drum->bytes.back(), 128, 2) << entry->name;
   }

@@ -1,0 +1,338 @@
+#include "audio_file/audio_export.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "core/edit_history.h"
+#include "core/song_file.h"
+#include "sound/offline_render.h"
+
+namespace zym {
+namespace {
+
+// Thrown by the sink to leave the render: the file failed or the export was cancelled.
+struct StopRender {};
+
+RenderOptions Options(const ExportSettings& s) {
+  RenderOptions o;
+  o.loops = s.loops;
+  o.rate = s.rate;
+  // A fade ends in silence: nothing rings out after it.
+  if (s.fade_seconds > 0) o.max_tail_seconds = 0;
+  return o;
+}
+
+uint64_t FadeFrames(const ExportSettings& s) {
+  return static_cast<uint64_t>(std::llround(s.fade_seconds * s.rate));
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g s", seconds);
+  return text;
+}
+
+std::string Duration(uint64_t frames, int rate) {
+  const uint64_t seconds = frames / static_cast<uint64_t>(std::max(1, rate));
+  char text[64];
+  std::snprintf(text, sizeof text, "%" PRIu64 ":%02u:%02u", seconds / 3600,
+                static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
+  return text;
+}
+
+bool HasNotes(const SongData& song, int track) {
+  if (!song.HasPools()) return false;
+  for (NoteIndex i = song.Track(track).first; i != kNone; i = song.At(track, i).next)
+    if (song.At(track, i).key != NO_CHANGE) return true;
+  return false;
+}
+
+AudioFormat FormatOf(const ExportSettings& s, uint64_t frames) {
+  AudioFormat f;
+  f.container = s.container;
+  f.sample = s.sample;
+  f.rate = s.rate;
+  f.channels = 2;
+  f.rf64 = NeedsRf64(frames, f);
+  return f;
+}
+
+// Gain for the frame `frame` of a render that fades out over its last `fade` of `end` frames.
+struct Fade {
+  uint64_t start = std::numeric_limits<uint64_t>::max();
+  uint64_t end = 0;
+  double Gain(uint64_t frame) const {
+    return frame < start
+               ? 1.0
+               : static_cast<double>(end - std::min(frame, end)) / static_cast<double>(end - start);
+  }
+};
+
+void ApplyFade(const Fade& fade, uint64_t first, std::span<int16_t> s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<int16_t>(std::lround(s[i] * fade.Gain(first + i / 2)));
+}
+void ApplyFade(const Fade& fade, uint64_t first, std::span<float> s) {
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(s[i] * fade.Gain(first + i / 2));
+}
+
+// Renders the song as its mute flags stand into `writer`; false when stopped.
+template <typename Sample>
+bool RenderInto(const SongData& song, const ExportSettings& settings, AudioFileWriter& writer,
+                const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
+  Fade fade;
+  if (settings.fade_seconds > 0) {
+    fade.end = SongFrames(song, settings);
+    fade.start = fade.end - std::min(fade.end, FadeFrames(settings));
+  }
+  uint64_t frame = 0;
+  std::vector<Sample> faded;
+  auto sink = [&](std::span<const Sample> block) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) throw StopRender{};
+    std::span<const Sample> out = block;
+    if (frame + block.size() / 2 > fade.start) {
+      faded.assign(block.begin(), block.end());
+      ApplyFade(fade, frame, std::span<Sample>(faded));
+      out = faded;
+    }
+    frame += block.size() / 2;
+    if (!writer.Write(out)) throw StopRender{};
+  };
+  try {
+    if constexpr (std::is_same_v<Sample, int16_t>)
+      RenderSong(song, Options(settings), sink, progress);
+    else
+      RenderSongFloat(song, Options(settings), sink, progress);
+  } catch (const StopRender&) {
+    return false;
+  }
+  return true;
+}
+
+bool Render(const SongData& song, const ExportSettings& settings, AudioFileWriter& writer,
+            const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
+  // 16-bit files take the engine's own rounding, so that they equal a 16-bit render.
+  return settings.sample == SampleType::kInt16
+             ? RenderInto<int16_t>(song, settings, writer, progress, cancel)
+             : RenderInto<float>(song, settings, writer, progress, cancel);
+}
+
+void SetMutes(SongData& song, const ExportSettings& settings, int solo) {
+  for (int t = 0; t < kTrackCount; ++t) {
+    const bool muted = solo >= 0 ? t != solo : settings.honour_mutes && settings.muted[t];
+    song.muted[static_cast<size_t>(t)].store(muted ? 1 : 0, std::memory_order_relaxed);
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+ExportResult Failed(std::string path, std::string error) {
+  ExportResult r;
+  r.status = ExportStatus::kFailed;
+  r.path = std::move(path);
+  r.error = error.empty() ? "could not be written" : std::move(error);
+  return r;
+}
+
+}  // namespace
+
+SampleType DefaultSample(Container container) {
+  return Info(container).samples.front();
+}
+
+uint64_t SongFrames(const SongData& song, const ExportSettings& settings) {
+  return RenderedFrames(song.info, Options(settings));
+}
+
+uint64_t MostFrames(const SongData& song, const ExportSettings& settings) {
+  const RenderOptions o = Options(settings);
+  const uint64_t frames = RenderedFrames(song.info, o);
+  const auto tail = static_cast<uint64_t>(o.max_tail_seconds * o.rate);
+  return frames > std::numeric_limits<uint64_t>::max() - tail ? std::numeric_limits<uint64_t>::max()
+                                                              : frames + tail;
+}
+
+std::string SettingsProblem(const SongData& song, const ExportSettings& settings) {
+  if (!TakesRate(settings.container, settings.rate)) return RateProblem(settings.container);
+  if (!TakesSample(settings.container, settings.sample))
+    return std::string(Info(settings.container).label) + " does not take " +
+           (settings.sample == SampleType::kEncoded
+                ? std::string("encoded samples")
+                : std::string(SampleName(settings.sample)) + "-bit samples");
+  if (settings.loops < 1) return "the song plays at least once";
+  if (!(settings.fade_seconds >= 0)) return "a fade cannot be negative";
+  const uint64_t frames = SongFrames(song, settings);
+  if (FadeFrames(settings) > frames)
+    return "a fade of " + Seconds(settings.fade_seconds) + " is longer than the " +
+           Seconds(static_cast<double>(frames) / settings.rate) + " the song plays";
+  return {};
+}
+
+std::vector<int> StemTracks(const SongData& song, const ExportSettings& settings) {
+  std::vector<int> tracks;
+  for (int t = 0; t < kTrackCount; ++t)
+    if (HasNotes(song, t) && !(settings.honour_mutes && settings.muted[t])) tracks.push_back(t);
+  return tracks;
+}
+
+std::string StemName(int track, Container container) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%c", track + 1, kTrackNames[track % kTrackCount]);
+  return text + std::string(Info(container).extension);
+}
+
+std::string SizeProblem(const SongData& song, const ExportSettings& settings,
+                        const std::string& target) {
+  if (settings.container != Container::kWav) return {};
+  const uint64_t frames = MostFrames(song, settings);
+  const AudioFormat format = FormatOf(settings, frames);
+  const uint64_t files =
+      settings.stems ? std::max<size_t>(1, StemTracks(song, settings).size()) : 1;
+  const uint64_t one = PcmBytes(frames, format);
+  const uint64_t bytes = one > std::numeric_limits<uint64_t>::max() / files
+                             ? std::numeric_limits<uint64_t>::max()
+                             : one * files;
+  // The folder of stems may not exist yet: the nearest folder that does holds them.
+  std::filesystem::path folder = settings.stems ? target : FolderOf(target);
+  std::error_code ec;
+  while (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    folder =
+        folder.has_parent_path() && folder.parent_path() != folder ? folder.parent_path() : ".";
+  struct statvfs fs {};
+  if (statvfs(folder.c_str(), &fs) != 0) return {};
+  const uint64_t free_bytes = uint64_t{fs.f_bavail} * fs.f_frsize;
+  if (bytes <= free_bytes) return {};
+  return "would take up to " + Duration(frames, settings.rate) + " of sound (" +
+         std::to_string(bytes) + " bytes" +
+         (files > 1 ? " in " + std::to_string(files) + " files" : "") + "), more than the " +
+         std::to_string(free_bytes) + " bytes free there";
+}
+
+ExportResult ExportSong(SongData& song, const ExportSettings& settings, const std::string& target,
+                        const std::string& input, const std::function<void(double)>& progress,
+                        const std::atomic<bool>* cancel) {
+  if (const std::string problem = SettingsProblem(song, settings); !problem.empty())
+    return Failed(target, "cannot be made: " + problem);
+  if (const std::string problem = SizeProblem(song, settings, target); !problem.empty())
+    return Failed(target, problem);
+  const AudioFormat format = FormatOf(settings, MostFrames(song, settings));
+
+  // Each file: the track it plays alone, or -1 for the mix.
+  std::vector<std::pair<int, std::string>> files;
+  if (settings.stems) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(target, ec)) {
+      std::filesystem::create_directories(target, ec);
+      if (ec) return Failed(target, "could not be made as a folder (" + ec.message() + ")");
+    }
+    for (const int t : StemTracks(song, settings))
+      files.emplace_back(
+          t, (std::filesystem::path(target) / StemName(t, settings.container)).string());
+    if (files.empty()) return Failed(target, "gets no files: no track has notes");
+  } else {
+    files.emplace_back(-1, target);
+  }
+
+  std::vector<std::unique_ptr<AudioFileWriter>> writers;
+  for (size_t i = 0; i < files.size(); ++i) {
+    auto writer = std::make_unique<AudioFileWriter>();
+    if (!writer->Open(files[i].second, input, format))
+      return Failed(files[i].second, writer->Error());
+    SetMutes(song, settings, files[i].first);
+    const auto count = static_cast<double>(files.size());
+    auto report = [&](double fraction) {
+      if (progress) progress((static_cast<double>(i) + fraction) / count);
+    };
+    if (!Render(song, settings, *writer, report, cancel)) {
+      if (cancel && cancel->load(std::memory_order_relaxed)) {
+        ExportResult r;
+        r.status = ExportStatus::kCancelled;
+        return r;  // every writer abandons its file as it goes
+      }
+      return Failed(files[i].second, writer->Error());
+    }
+    writers.push_back(std::move(writer));
+  }
+  ExportResult result;
+  for (size_t i = 0; i < writers.size(); ++i) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) {
+      result.status = ExportStatus::kCancelled;
+      return result;
+    }
+    if (!writers[i]->Commit()) return Failed(files[i].second, writers[i]->Error());
+    result.files.push_back(files[i].second);
+  }
+  SetMutes(song, settings, -1);
+  if (progress) progress(1.0);
+  result.status = ExportStatus::kDone;
+  return result;
+}
+
+ExportResult ExportSongToStream(SongData& song, const ExportSettings& settings, int fd) {
+  ExportSettings s = settings;
+  s.container = Container::kWav;
+  s.sample = SampleType::kInt16;
+  s.stems = false;
+  if (const std::string problem = SettingsProblem(song, s); !problem.empty())
+    return Failed("-", "cannot be made: " + problem);
+  AudioFileWriter writer;
+  if (!writer.OpenStream(fd, FormatOf(s, 0), MostFrames(song, s)))
+    return Failed("-", writer.Error());
+  SetMutes(song, s, -1);
+  if (!Render(song, s, writer, {}, nullptr) || !writer.Commit()) return Failed("-", writer.Error());
+  ExportResult r;
+  r.status = ExportStatus::kDone;
+  r.files.push_back("-");
+  return r;
+}
+
+AudioExportJob::AudioExportJob(const SongData& song, ExportSettings settings, std::string target,
+                               std::string input)
+    : song_(std::make_unique<SongData>()),
+      settings_(std::move(settings)),
+      target_(std::move(target)),
+      input_(std::move(input)) {
+  // SongData holds pools and atomics and cannot be copied: its saved form carries all that
+  // a render reads.
+  ClearHistory(*song_);
+  ResetSong(*song_);
+  const std::vector<uint8_t> bytes = SerializeSong(song);
+  if (!LoadSongFromBytes(*song_, bytes)) song_.reset();
+}
+
+AudioExportJob::~AudioExportJob() {
+  Cancel();
+  if (thread_.joinable()) thread_.join();
+}
+
+void AudioExportJob::Start() {
+  if (thread_.joinable() || Finished()) return;
+  thread_ = std::thread([this] {
+    if (song_)
+      result_ = ExportSong(
+          *song_, settings_, target_, input_,
+          [this](double f) { progress_.store(f, std::memory_order_relaxed); }, &cancel_);
+    else
+      result_ = Failed(target_, "could not be made (the song could not be copied)");
+    if (result_.status == ExportStatus::kDone) progress_.store(1.0, std::memory_order_relaxed);
+    finished_.store(true, std::memory_order_release);
+  });
+}
+
+const ExportResult& AudioExportJob::Wait() {
+  if (thread_.joinable()) thread_.join();
+  return result_;
+}
+
+}  // namespace zym

@@ -1,0 +1,289 @@
+#include "audio_file/audio_file_writer.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "core/le_bytes.h"
+
+namespace zym {
+
+uint64_t PcmBytes(uint64_t frames, const AudioFormat& format) {
+  const auto per_frame = static_cast<uint64_t>(std::max(0, format.channels)) *
+                         static_cast<uint64_t>(BytesPerSample(format.sample));
+  if (per_frame != 0 && frames > std::numeric_limits<uint64_t>::max() / per_frame)
+    return std::numeric_limits<uint64_t>::max();
+  return frames * per_frame;
+}
+
+bool NeedsRf64(uint64_t frames, const AudioFormat& format) {
+  return format.container == Container::kWav && PcmBytes(frames, format) > kMaxRiffDataBytes;
+}
+
+namespace {
+
+// What one write of the file carries at least: libsndfile hands over a few kilobytes at a
+// time, and the file system's cost per call then falls on a block many times that size.
+constexpr size_t kBufferBytes = size_t{512} * 1024;
+
+int SndFormat(const AudioFormat& f) {
+  const int pcm = f.sample == SampleType::kInt24     ? SF_FORMAT_PCM_24
+                  : f.sample == SampleType::kFloat32 ? SF_FORMAT_FLOAT
+                                                     : SF_FORMAT_PCM_16;
+  switch (f.container) {
+    case Container::kWav:
+      return (f.rf64 ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | pcm;
+    case Container::kFlac:
+      return SF_FORMAT_FLAC | pcm;
+    case Container::kOgg:
+      return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case Container::kOpus:
+      return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+    case Container::kMp3:
+      return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  }
+  return 0;
+}
+
+std::vector<uint8_t> StreamHeader(const AudioFormat& f, uint64_t data_bytes) {
+  std::vector<uint8_t> h;
+  auto tag = [&](const char* t) { h.insert(h.end(), t, t + 4); };
+  const auto block = static_cast<uint32_t>(f.channels * 2);
+  tag("RIFF");
+  AppendLE32(h, static_cast<uint32_t>(36 + data_bytes));
+  tag("WAVE");
+  tag("fmt ");
+  AppendLE32(h, 16);
+  AppendLE16(h, 1);
+  AppendLE16(h, static_cast<uint32_t>(f.channels));
+  AppendLE32(h, static_cast<uint32_t>(f.rate));
+  AppendLE32(h, static_cast<uint32_t>(f.rate) * block);
+  AppendLE16(h, block);
+  AppendLE16(h, 16);
+  tag("data");
+  AppendLE32(h, static_cast<uint32_t>(data_bytes));
+  return h;
+}
+
+}  // namespace
+
+// Gathers libsndfile's sequential writes into large blocks; a seek elsewhere (to fill in a
+// header) sends the block out first.
+struct AudioFileWriter::Io {
+  explicit Io(AtomicFile& f) : file(f) { buffer.reserve(kBufferBytes); }
+
+  uint64_t End() const { return std::max(file.Size(), at + buffer.size()); }
+  bool Flush() {
+    if (!buffer.empty() && !failed && !file.WriteAt(at, buffer)) failed = true;
+    buffer.clear();
+    return !failed;
+  }
+  sf_count_t Write(const uint8_t* bytes, size_t n) {
+    if (failed) return 0;
+    if (!buffer.empty() && pos != at + buffer.size()) Flush();
+    if (buffer.size() + n > kBufferBytes) Flush();
+    if (buffer.empty()) at = pos;
+    if (n >= kBufferBytes) {
+      if (!file.WriteAt(pos, {bytes, n})) failed = true;
+    } else {
+      buffer.insert(buffer.end(), bytes, bytes + n);
+    }
+    if (failed) return 0;
+    pos += n;
+    return static_cast<sf_count_t>(n);
+  }
+  sf_count_t Read(uint8_t* bytes, size_t n) {
+    if (!Flush()) return 0;
+    const int64_t got = file.ReadAt(pos, {bytes, n});
+    if (got <= 0) return 0;
+    pos += static_cast<uint64_t>(got);
+    return got;
+  }
+  sf_count_t Seek(sf_count_t offset, int whence) {
+    const int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(pos)
+                         : whence == SEEK_END ? static_cast<int64_t>(End())
+                                              : 0;
+    if (base + offset < 0) return -1;
+    pos = static_cast<uint64_t>(base + offset);
+    return static_cast<sf_count_t>(pos);
+  }
+
+  AtomicFile& file;
+  std::vector<uint8_t> buffer;
+  uint64_t at = 0;   // where the buffer's first byte goes
+  uint64_t pos = 0;  // libsndfile's position
+  bool failed = false;
+};
+
+namespace {
+
+AudioFileWriter::Io& IoOf(void* user) {
+  return *static_cast<AudioFileWriter::Io*>(user);
+}
+
+SF_VIRTUAL_IO kVirtualIo = {
+    [](void* user) -> sf_count_t { return static_cast<sf_count_t>(IoOf(user).End()); },
+    [](sf_count_t offset, int whence, void* user) { return IoOf(user).Seek(offset, whence); },
+    [](void* ptr, sf_count_t count, void* user) {
+      return IoOf(user).Read(static_cast<uint8_t*>(ptr), static_cast<size_t>(count));
+    },
+    [](const void* ptr, sf_count_t count, void* user) {
+      return IoOf(user).Write(static_cast<const uint8_t*>(ptr), static_cast<size_t>(count));
+    },
+    [](void* user) -> sf_count_t { return static_cast<sf_count_t>(IoOf(user).pos); },
+};
+
+SNDFILE* Sound(void* p) {
+  return static_cast<SNDFILE*>(p);
+}
+
+}  // namespace
+
+AudioFileWriter::AudioFileWriter() = default;
+
+AudioFileWriter::~AudioFileWriter() {
+  Abandon();
+}
+
+bool AudioFileWriter::Fail(std::string error) {
+  if (!failed_) error_ = std::move(error);
+  failed_ = true;
+  Abandon();
+  return false;
+}
+
+bool AudioFileWriter::Open(const std::string& target, const std::string& input,
+                           const AudioFormat& format) {
+  Abandon();
+  failed_ = false;
+  error_.clear();
+  format_ = format;
+  const bool opened = input.empty() ? file_.Open(target) : file_.Open(target, input);
+  if (!opened) return Fail(file_.Error().empty() ? "could not be created" : file_.Error());
+  io_ = std::make_unique<Io>(file_);
+  SF_INFO info{};
+  info.samplerate = format.rate;
+  info.channels = format.channels;
+  info.format = SndFormat(format);
+  if (!sf_format_check(&info))
+    return Fail("could not be encoded (" + std::string(Info(format.container).label) +
+                " does not take " + std::to_string(format.rate) + " Hz)");
+  sound_ = sf_open_virtual(&kVirtualIo, SFM_WRITE, &info, io_.get());
+  if (!sound_) {
+    if (io_->failed) return Fail(file_.Error());
+    return Fail("could not be encoded (" + std::string(sf_strerror(nullptr)) + ")");
+  }
+  // A sample at full scale stays there instead of wrapping round to the other extreme.
+  sf_command(Sound(sound_), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  if (format.container == Container::kFlac) {
+    double level = 0.5;  // libFLAC's default level: as small as the higher ones, much faster
+    sf_command(Sound(sound_), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+  }
+  return true;
+}
+
+bool AudioFileWriter::OpenStream(int fd, const AudioFormat& format, uint64_t frames) {
+  Abandon();
+  failed_ = false;
+  error_.clear();
+  format_ = format;
+  format_.container = Container::kWav;
+  format_.sample = SampleType::kInt16;
+  const uint64_t bytes = PcmBytes(frames, format_);
+  if (bytes > kMaxRiffDataBytes) return Fail("would be longer than a WAV file can hold");
+  stream_fd_ = fd;
+  stream_left_ = bytes;
+  return StreamWrite(StreamHeader(format_, bytes));
+}
+
+bool AudioFileWriter::StreamWrite(std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(stream_fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(std::string("could not be written (") + std::strerror(errno) + ")");
+    bytes = bytes.subspan(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool AudioFileWriter::Write(std::span<const int16_t> samples) {
+  if (failed_) return false;
+  if (stream_fd_ >= 0) {
+    if (samples.size_bytes() > stream_left_) return Fail("would be longer than its header says");
+    stream_left_ -= samples.size_bytes();
+    std::vector<uint8_t> bytes;
+    bytes.reserve(samples.size_bytes());
+    for (const int16_t v : samples) AppendLE16(bytes, static_cast<uint16_t>(v));
+    return StreamWrite(bytes);
+  }
+  if (!sound_) return false;
+  const auto n = static_cast<sf_count_t>(samples.size());
+  if (sf_write_short(Sound(sound_), samples.data(), n) != n || io_->failed)
+    return Fail(io_->failed
+                    ? file_.Error()
+                    : "could not be encoded (" + std::string(sf_strerror(Sound(sound_))) + ")");
+  return true;
+}
+
+bool AudioFileWriter::Write(std::span<const float> samples) {
+  if (failed_) return false;
+  if (stream_fd_ >= 0) {
+    // Rounded as the engine rounds its own 16-bit output.
+    std::vector<int16_t> s16(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+      s16[i] = static_cast<int16_t>(
+          static_cast<int32_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f + 32768.5f) - 32768);
+    return Write(std::span<const int16_t>(s16));
+  }
+  if (!sound_) return false;
+  const auto n = static_cast<sf_count_t>(samples.size());
+  if (sf_write_float(Sound(sound_), samples.data(), n) != n || io_->failed)
+    return Fail(io_->failed
+                    ? file_.Error()
+                    : "could not be encoded (" + std::string(sf_strerror(Sound(sound_))) + ")");
+  return true;
+}
+
+bool AudioFileWriter::Commit() {
+  if (failed_) return false;
+  if (stream_fd_ >= 0) {
+    // A render shorter than the header said ends in silence rather than a short file.
+    const std::vector<uint8_t> zeros(64 * 1024, 0);
+    while (stream_left_ > 0 && !failed_) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(stream_left_, zeros.size()));
+      stream_left_ -= n;
+      StreamWrite({zeros.data(), n});
+    }
+    stream_fd_ = -1;
+    return !failed_;
+  }
+  if (!sound_) return Fail("could not be written");
+  const int closed = sf_close(Sound(sound_));
+  sound_ = nullptr;
+  if (io_->failed || !io_->Flush()) return Fail(file_.Error());
+  if (closed != 0)
+    return Fail("could not be encoded (" + std::string(sf_error_number(closed)) + ")");
+  if (!file_.Commit()) return Fail(file_.Error().empty() ? "could not be written" : file_.Error());
+  io_.reset();
+  return true;
+}
+
+void AudioFileWriter::Abandon() {
+  if (sound_) {
+    // Whatever the encoder still sends goes nowhere: the file is removed below.
+    if (io_) io_->failed = true;
+    sf_close(Sound(sound_));
+    sound_ = nullptr;
+  }
+  io_.reset();
+  stream_fd_ = -1;
+  file_.Abandon();
+}
+
+}  // namespace zym
