@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "audio_file/audio_format.h"
 #include "core/song_types.h"
 #include "midi/midi_options.h"
 
@@ -21,6 +22,19 @@ class FileChooser {
   // The MIDI file's name, offering `initial`; nothing when cancelled. Its options are the
   // next step, a dialog of their own.
   virtual std::optional<std::string> ChooseMidiTarget(int title, const std::string& initial) = 0;
+  // An existing MIDI file to import (.mid and .midi listed), or nothing when cancelled. A
+  // chooser that offers no such dialog answers nothing.
+  virtual std::optional<std::string> ChooseMidiToImport() { return std::nullopt; }
+  // The audio export's target, offering `initial`: a file of `container`'s type, or with
+  // `folder` a folder for the files of the tracks. Nothing when cancelled; a chooser that
+  // offers no such dialog answers nothing.
+  virtual std::optional<std::string> ChooseAudioTarget(const std::string& initial,
+                                                       Container container, bool folder) {
+    (void)initial;
+    (void)container;
+    (void)folder;
+    return std::nullopt;
+  }
 };
 
 // The name the export offers: the first ".zym" (letter case as written) and what follows it

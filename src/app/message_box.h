@@ -31,6 +31,12 @@ class MessagePresenter {
     (void)why;
     ShowMessage(text, caption, MessageStyle::Plain);
   }
+  // A plain box of texts that the numbered table does not hold (core/own_texts.h). A
+  // presenter that can show numbered messages only shows nothing.
+  virtual void ShowText(const std::string& caption, const std::string& text) {
+    (void)caption;
+    (void)text;
+  }
 };
 
 }  // namespace zym::app

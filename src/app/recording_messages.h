@@ -36,8 +36,14 @@ class RecordingMessages : public MessagePresenter {
     ShowMessage(text, caption, MessageStyle::Plain);
   }
 
+  // Records the box in `texts` as "CAPTION: TEXT".
+  void ShowText(const std::string& caption, const std::string& text) override {
+    texts.push_back(caption + ": " + text);
+  }
+
   std::vector<Shown> shown;
   std::vector<std::string> file_failures;  // "FILE WHY" of each file failure shown
+  std::vector<std::string> texts;          // "CAPTION: TEXT" of each free text shown
 
  private:
   std::deque<MessageButton> answers_;

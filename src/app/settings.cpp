@@ -1,11 +1,14 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/features/audio_export.h"
 #include "core/atomic_file.h"
 #include "core/message_table.h"
 
@@ -18,6 +21,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kWindow = "WINDOW";
 constexpr std::string_view kMidi = "STANDARD_MIDI_EXPORT";
 constexpr std::string_view kRecent = "Recent";
+constexpr std::string_view kAudio = "AUDIO_EXPORT";
 constexpr int kDefaultTitleMessage = 60;
 
 // Position p is kept under File(p + 1); the tenth position under File0.
@@ -36,6 +40,40 @@ std::string CutText(std::string text, size_t limit) {
 
 bool IsEmptyRecent(const std::string& entry) {
   return entry.empty() || entry.front() == '@';
+}
+
+// Each key on its own: a value the dialog could not have chosen gives that key's default.
+ExportSettings ReadAudioExport(const IniFile& ini) {
+  const ExportSettings d;
+  ExportSettings s = d;
+  if (const auto format = AudioFormatFromKey(ini.GetString(kAudio, "Format", ""))) {
+    s.container = format->first;
+    s.sample = format->second;
+  }
+  const std::vector<int> rates = DialogRates(s.container);
+  const int32_t rate = ini.GetInt(kAudio, "Rate", d.rate);
+  s.rate = std::find(rates.begin(), rates.end(), rate) != rates.end() ? rate : d.rate;
+  const int32_t loops = ini.GetInt(kAudio, "Loops", d.loops);
+  if (loops >= AudioExportModel::kMinLoops && loops <= AudioExportModel::kMaxLoops) s.loops = loops;
+  const std::string fade = ini.GetString(kAudio, "Fade", "");
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(fade.data(), fade.data() + fade.size(), seconds);
+  if (error == std::errc() && end == fade.data() + fade.size() && std::isfinite(seconds) &&
+      seconds >= 0 && seconds <= AudioExportModel::kMaxFade)
+    s.fade_seconds = seconds;
+  auto flag = [&ini](std::string_view key, bool fallback) {
+    const int32_t v = ini.GetInt(kAudio, key, fallback ? 1 : 0);
+    return v == 0 || v == 1 ? v == 1 : fallback;
+  };
+  s.stems = flag("Stems", d.stems);
+  s.honour_mutes = flag("Mutes", d.honour_mutes);
+  return s;
+}
+
+std::string FadeText(double seconds) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, seconds);
+  return error == std::errc() ? std::string(text, end) : "0";
 }
 
 }  // namespace
@@ -94,6 +132,8 @@ Settings ReadSettings(const IniFile& ini, int year) {
   s.midi_author = CutText(ini.GetString(kMidi, "Author", d.midi_author), kMidiTextLimit);
   s.midi_title = CutText(ini.GetString(kMidi, "Title", d.midi_title), kMidiTextLimit);
 
+  s.audio_export = ReadAudioExport(ini);
+
   for (int p = 0; p < kRecentCount; ++p) {
     std::string entry = ini.GetString(kRecent, RecentKey(p), kEmptyRecent);
     s.recent[static_cast<size_t>(p)] = IsEmptyRecent(entry) ? kEmptyRecent : std::move(entry);
@@ -144,6 +184,14 @@ void StoreSettings(const Settings& s, IniFile& ini) {
     ini.Set(kRecent, RecentKey(p), storable ? entry : kEmptyRecent);
   }
   ini.SetInt(kWindow, "VPOS", s.vpos);
+
+  const ExportSettings& audio = s.audio_export;
+  ini.Set(kAudio, "Format", AudioFormatKey(audio.container, audio.sample));
+  ini.SetInt(kAudio, "Rate", audio.rate);
+  ini.SetInt(kAudio, "Loops", audio.loops);
+  ini.Set(kAudio, "Fade", FadeText(audio.fade_seconds));
+  ini.SetInt(kAudio, "Stems", audio.stems ? 1 : 0);
+  ini.SetInt(kAudio, "Mutes", audio.honour_mutes ? 1 : 0);
 }
 
 Settings LoadSettingsFile(const std::string& path, int year) {

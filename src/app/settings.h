@@ -9,6 +9,7 @@
 
 #include "app/ini_file.h"
 #include "app/preferences.h"
+#include "audio_file/audio_export.h"
 
 namespace zym::app {
 
@@ -47,6 +48,10 @@ struct Settings {
   int32_t midi_repeat = 1;
   std::string midi_author;
   std::string midi_title;
+
+  // AUDIO_EXPORT: the export dialog's last choices (its mutes are the song's, never stored).
+  // Format names the container and, for WAV and FLAC, the sample type: "wav24", "flac16".
+  ExportSettings audio_export;
 
   // Recent: position 0 is the newest, "@" an empty entry.
   std::array<std::string, kRecentCount> recent;

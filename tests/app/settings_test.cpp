@@ -203,6 +203,76 @@ TEST(Settings, LongTextsAreCutAtACharacterButPathsAreKeptWhole) {
   EXPECT_EQ(s.theme_path, path);
 }
 
+TEST(Settings, AudioExportChoicesAreWrittenAndReadBack) {
+  TempDir dir;
+  const auto path = dir.Path() / "zymbala.ini";
+  Settings s = DefaultSettings(2026);
+  ExportSettings& a = s.audio_export;
+  a.container = Container::kWav;
+  a.sample = SampleType::kFloat32;
+  a.rate = 96000;
+  a.loops = 12;
+  a.fade_seconds = 3.5;
+  a.stems = true;
+  a.honour_mutes = true;
+  ASSERT_TRUE(SaveSettingsFile(path.string(), s).ok);
+  const std::string text = ReadText(path);
+  EXPECT_NE(text.find("[AUDIO_EXPORT]\nFormat=wav32f\nRate=96000\nLoops=12\nFade=3.5\nStems=1\n"
+                      "Mutes=1\n"),
+            std::string::npos)
+      << text;
+  const ExportSettings back = LoadSettingsFile(path.string(), 2026).audio_export;
+  EXPECT_EQ(back.container, Container::kWav);
+  EXPECT_EQ(back.sample, SampleType::kFloat32);
+  EXPECT_EQ(back.rate, 96000);
+  EXPECT_EQ(back.loops, 12);
+  EXPECT_EQ(back.fade_seconds, 3.5);
+  EXPECT_TRUE(back.stems);
+  EXPECT_TRUE(back.honour_mutes);
+}
+
+TEST(Settings, BadAudioExportValuesGiveTheirDefaults) {
+  const ExportSettings d;
+  // Every value out of what the dialog can choose, each key falling back on its own.
+  const ExportSettings bad =
+      ReadSettings(IniFile::Parse("[AUDIO_EXPORT]\nFormat=flac32f\nRate=22050\nLoops=0\n"
+                                  "Fade=-1\nStems=2\nMutes=yes\n"),
+                   2026)
+          .audio_export;
+  EXPECT_EQ(bad.container, d.container);
+  EXPECT_EQ(bad.sample, d.sample);
+  EXPECT_EQ(bad.rate, d.rate);
+  EXPECT_EQ(bad.loops, d.loops);
+  EXPECT_EQ(bad.fade_seconds, d.fade_seconds);
+  EXPECT_EQ(bad.stems, d.stems);
+  EXPECT_EQ(bad.honour_mutes, d.honour_mutes);
+
+  struct Case {
+    const char* text;
+    Container container;
+    int rate;
+    int loops;
+    double fade;
+  };
+  for (const Case& c : {
+           // A rate the format does not take is not kept, even one another format takes.
+           Case{"Format=opus\nRate=96000", Container::kOpus, d.rate, d.loops, 0},
+           Case{"Format=mp3\nRate=44100\nLoops=1000", Container::kMp3, 44100, 1000, 0},
+           Case{"Format=ogg\nLoops=1001\nFade=600", Container::kOgg, d.rate, d.loops, 600},
+           Case{"Format=flac\nFade=600.5", Container::kFlac, d.rate, d.loops, 0},
+           Case{"Format=wav\nFade=2.5s", Container::kWav, d.rate, d.loops, 0},
+           Case{"Format=wav\nFade=nan", Container::kWav, d.rate, d.loops, 0},
+       }) {
+    const ExportSettings got =
+        ReadSettings(IniFile::Parse(std::string("[AUDIO_EXPORT]\n") + c.text + "\n"), 2026)
+            .audio_export;
+    EXPECT_EQ(got.container, c.container) << c.text;
+    EXPECT_EQ(got.rate, c.rate) << c.text;
+    EXPECT_EQ(got.loops, c.loops) << c.text;
+    EXPECT_EQ(got.fade_seconds, c.fade) << c.text;
+  }
+}
+
 TEST(Settings, ThemePathMustNameAFolder) {
   TempDir dir;
   Settings s;

@@ -1,5 +1,4 @@
 // zymbala-cli midi: the same file as the editor's export, and its usage errors.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,25 +7,15 @@
 
 #include "core/song_file.h"
 #include "midi_test_support.h"
+#include "support/cli_run.h"
 
 namespace zym {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string err;
-};
+using test::CliRun;
 
 CliRun Cli(const std::string& args, const test::TempDir& dir) {
-  const std::string err_file = dir.File("stderr.txt");
-  const std::string command =
-      std::string("'") + ZYM_CLI + "' midi " + args + " >/dev/null 2>'" + err_file + "'";
-  const int status = std::system(command.c_str());
-  CliRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const std::vector<uint8_t> err = test::ReadBytes(err_file);
-  run.err.assign(err.begin(), err.end());
-  return run;
+  return test::RunCli(ZYM_CLI, "midi " + args, dir);
 }
 
 std::string Q(const std::string& s) {

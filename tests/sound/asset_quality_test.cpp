@@ -14,6 +14,7 @@
 #include "core/drum_names.h"
 #include "sound/wave_table.h"
 #include "sound_test_support.h"
+#include "spectrum.h"
 
 namespace zym {
 namespace {
@@ -145,33 +146,12 @@ double LoudestRms(const std::vector<double>& x, size_t window) {
   return std::sqrt(best);
 }
 
-void Fft(std::vector<std::complex<double>>& a) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const auto w = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> z = 1;
-      for (size_t k = 0; k < len / 2; ++k, z *= w) {
-        const auto u = a[i + k], v = a[i + k + len / 2] * z;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-      }
-    }
-  }
-}
-
 // Share of the energy of the first 186 ms (4096 samples) that lies between lo and hi Hz.
 double BandShare(const std::vector<double>& x, double lo, double hi) {
   constexpr size_t kN = 4096;
   std::vector<std::complex<double>> a(kN);
   for (size_t i = 0; i < kN && i < x.size(); ++i) a[i] = x[i];
-  Fft(a);
+  test::Fft(a);
   double in = 0, all = 0;
   for (size_t k = 1; k < kN / 2; ++k) {
     const double f = static_cast<double>(k) * kDrumRate / kN, e = std::norm(a[k]);

@@ -5,22 +5,16 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace zym::test {
 
-// Power spectrum (bins 0 .. n / 2) of `x`, whose length must be a power of two, under a
-// 4-term Blackman-Harris window: its sidelobes lie 92 dB down, below what the tests measure.
-inline std::vector<double> PowerSpectrum(const std::vector<double>& x) {
-  const size_t n = x.size();
-  std::vector<std::complex<double>> a(n);
+// In-place radix-2 FFT; the length of `a` must be a power of two. Written apart from the
+// mixer's own, so that the tests do not measure the mixer with its own arithmetic.
+inline void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
   constexpr double kPi = std::numbers::pi;
-  for (size_t i = 0; i < n; ++i) {
-    const double t = 2 * kPi * static_cast<double>(i) / static_cast<double>(n);
-    const double w =
-        0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
-    a[i] = x[i] * w;
-  }
   for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
@@ -38,6 +32,21 @@ inline std::vector<double> PowerSpectrum(const std::vector<double>& x) {
       }
     }
   }
+}
+
+// Power spectrum (bins 0 .. n / 2) of `x`, whose length must be a power of two, under a
+// 4-term Blackman-Harris window: its sidelobes lie 92 dB down, below what the tests measure.
+inline std::vector<double> PowerSpectrum(const std::vector<double>& x) {
+  const size_t n = x.size();
+  std::vector<std::complex<double>> a(n);
+  constexpr double kPi = std::numbers::pi;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = 2 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double w =
+        0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
+    a[i] = x[i] * w;
+  }
+  Fft(a);
   std::vector<double> p(n / 2 + 1);
   for (size_t i = 0; i <= n / 2; ++i) p[i] = std::norm(a[i]);
   return p;

@@ -9,9 +9,11 @@ namespace cmd {
 // File
 inline constexpr int kNew = 40011;
 inline constexpr int kOpen = 40007;
+inline constexpr int kImportMidi = 40292;
 inline constexpr int kSave = 40016;
 inline constexpr int kSaveAs = 40006;
 inline constexpr int kExportMidi = 40259;
+inline constexpr int kExportAudio = 40293;
 inline constexpr int kQuit = 40008;
 inline constexpr int kOpenFirstRecent = 40137;
 inline constexpr int kClearRecentFiles = 40134;

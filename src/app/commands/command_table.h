@@ -21,6 +21,8 @@ enum class Feature : uint8_t {
   Shell,      // the shell's own commands: quit, recent list, preferences
   SongFiles,  // new, open, save, save as
   MidiExport,
+  AudioExport,
+  MidiImport,
   History,       // undo, redo
   Selection,     // select all, deselect
   RangeDialogs,  // copy, bulk copy, pan, volume, transpose, delete, swap tracks

@@ -273,9 +273,11 @@ show "Current", "Grid" and "Drag" while those preferences are on.
 File
   New                                 Ctrl+Alt+I
   Open...                             Ctrl+O
+  Import MIDI...                           a Standard MIDI File as a new, untitled song
   Save                                Ctrl+S
   Save As...                          Ctrl+Shift+S
   Export > MIDI File (*.mid)...       Ctrl+Alt+M
+  Export > Audio File...                   WAV, FLAC, Ogg, Opus or MP3, or one file a track
   Recent Files 1 ... 0                the first one: Ctrl+Shift+Home
   Quit
 
@@ -410,13 +412,19 @@ The numeric keypad works even while the edit toolbar is hidden.
          format are read as well.
   .mid   Standard MIDI Files (format 1), written by File > Export > MIDI File. You choose
          the number of repeats of the loop, the title, the copyright text and the MIDI
-         program of each melody track. MIDI files are only written, not read.
+         program of each melody track. File > Import MIDI reads format 0 and 1 files into
+         a new song: the busiest channels become the melody tracks, channel 10 the drums;
+         what does not fit is listed when the import ends.
+  .wav .flac .ogg .opus .mp3
+         sound, written by File > Export > Audio File: the loop played as many times as you
+         choose, with a fade-out if you like, or one file per track with notes (01-1.wav to
+         16-I.wav) for a mixing program.
   .pvi   default pan and volume of the sixteen tracks, as plain numbers: written and read
          by the Default Pan/Volume dialog, and beside each song (same name, .pvi) when
          "Auto Load/Save .pvi File" is on.
   .pbm   theme pictures (see 14).
-  .ini   the settings: window places, preferences, recent files and the MIDI export's
-         choices. They are read at start and written when the program ends.
+  .ini   the settings: window places, preferences, recent files and the MIDI and audio
+         exports' choices. They are read at start and written when the program ends.
 
 Every file is written whole or not at all: a failed save leaves the old file as it was.
 

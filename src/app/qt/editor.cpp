@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/commands/command_ids.h"
+#include "app/features/audio_export.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/edit_commands.h"
 #include "app/features/edit_toolbar_model.h"
@@ -22,6 +23,7 @@
 #include "app/features/history.h"
 #include "app/features/instruments.h"
 #include "app/features/keyboard_piano.h"
+#include "app/features/midi_import.h"
 #include "app/features/playback.h"
 #include "app/features/range_dialogs.h"
 #include "app/features/small_dialogs.h"
@@ -31,6 +33,7 @@
 #include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
 #include "app/qt/qt_dialogs.h"
+#include "app/qt/qt_export_progress.h"
 #include "app/qt/qt_file_chooser.h"
 #include "app/qt/qt_message_box.h"
 #include "app/qt/qt_pvi_chooser.h"
@@ -115,6 +118,10 @@ void Editor::Start(const std::string& command_line, bool show) {
   if (!options_.dialogs) {
     own_dialogs_ = std::make_unique<QtDialogs>(window_.get());
     options_.dialogs = own_dialogs_.get();
+  }
+  if (!options_.export_progress) {
+    own_export_progress_ = std::make_unique<QtExportProgress>(window_.get());
+    options_.export_progress = own_export_progress_.get();
   }
   menu_ = new CommandMenu(window_->menuBar(), window_.get(), EditorFeatures(),
                           [this](const CommandInfo& info) { dispatch_.Run(info); });
@@ -222,6 +229,10 @@ void Editor::BuildFeatures(bool expects_device) {
   playback_->SetHasDevice(HasSoundDevice());
   files_ = std::make_unique<SongFiles>(*parts_, *history_, *playback_);
   files_->SetSongReplacedHandler([this] { track_bar_->SongReplaced(); });
+  midi_import_ = std::make_unique<MidiImport>(*parts_, *history_, *files_);
+  midi_import_->SetSongReplacedHandler([this] { track_bar_->SongReplaced(); });
+  audio_export_ =
+      std::make_unique<AudioExport>(*parts_, *options_.export_progress, settings_.audio_export);
   edit_ = std::make_unique<EditCommands>(*parts_, *history_);
   track_bar_ = std::make_unique<TrackBarModel>(*song_, selection_, *links_);
   mouse_ = std::make_unique<MouseEditing>(*song_, view_, renderer_, selection_, *links_);
@@ -257,6 +268,8 @@ void Editor::RegisterCommands() {
   history_->Register(dispatch_);
   playback_->Register(dispatch_);
   files_->Register(dispatch_);
+  midi_import_->Register(dispatch_);
+  audio_export_->Register(dispatch_);
   edit_->Register(dispatch_);
   track_bar_->Register(dispatch_);
   edit_toolbar_->Register(dispatch_);
@@ -343,6 +356,7 @@ void Editor::WriteSettings() {
   settings_.midi_repeat = midi_.repeat;
   settings_.midi_title = midi_.title;
   settings_.midi_author = midi_.copyright;
+  settings_.audio_export = audio_export_->Remembered();
   if (settings_path_.empty()) return;
   const WriteResult written = SaveSettingsFile(settings_path_, settings_);
   // Nothing else can be done about it at exit; the old file stays whole.

@@ -40,7 +40,9 @@ class MouseEditing;
 
 namespace zym::app {
 
+class AudioExport;
 class EditCommands;
+class ExportProgress;
 class EditToolbarModel;
 class RangeDialogs;
 class DefaultPanVolume;
@@ -50,6 +52,7 @@ class SongProperties;
 class EditorLinks;
 class History;
 class KeyboardPiano;
+class MidiImport;
 class Playback;
 class QtShell;
 class SongFiles;
@@ -63,12 +66,13 @@ enum class SoundOutput { kDevice, kNone };
 struct EditorOptions {
   std::string settings_path;  // empty: the place ChooseSettingsPath gives
   SoundOutput sound = SoundOutput::kDevice;
-  MessagePresenter* messages = nullptr;  // null: message boxes over the main window
-  FileChooser* files = nullptr;          // null: the file dialogs
-  DialogPresenter* dialogs = nullptr;    // null: the Qt dialogs
-  PviChooser* pvi_files = nullptr;       // null: the .pvi file dialogs
-  int year = 0;                          // 0: the current local year
-  bool ends_application = false;         // the exit path also ends the application's loop
+  MessagePresenter* messages = nullptr;       // null: message boxes over the main window
+  FileChooser* files = nullptr;               // null: the file dialogs
+  DialogPresenter* dialogs = nullptr;         // null: the Qt dialogs
+  PviChooser* pvi_files = nullptr;            // null: the .pvi file dialogs
+  ExportProgress* export_progress = nullptr;  // null: the audio export's progress window
+  int year = 0;                               // 0: the current local year
+  bool ends_application = false;              // the exit path also ends the application's loop
 };
 
 // The commands whose features are built: all of them.
@@ -164,6 +168,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<FileChooser> own_files_;
   std::unique_ptr<DialogPresenter> own_dialogs_;
   std::unique_ptr<PviChooser> own_pvi_files_;
+  std::unique_ptr<ExportProgress> own_export_progress_;
 
   std::unique_ptr<MainWindow> window_;
   CommandMenu* menu_ = nullptr;             // owned by the window's menu bar
@@ -180,6 +185,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<EditorLinks> links_;
   std::unique_ptr<Playback> playback_;
   std::unique_ptr<SongFiles> files_;
+  std::unique_ptr<MidiImport> midi_import_;
+  std::unique_ptr<AudioExport> audio_export_;
   std::unique_ptr<EditCommands> edit_;
   std::unique_ptr<TrackBarModel> track_bar_;
   std::unique_ptr<EditToolbarModel> edit_toolbar_;

@@ -1,11 +1,13 @@
 #include "app/qt/qt_dialogs.h"
 
+#include "app/features/audio_export.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/instruments.h"
 #include "app/features/range_dialogs.h"
 #include "app/features/small_dialogs.h"
 #include "app/features/song_properties.h"
 #include "ui/about_dialog.h"
+#include "ui/audio_export_dialog.h"
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/instruments_dialog.h"
 #include "ui/memory_usage_dialog.h"
@@ -20,6 +22,14 @@ DialogAnswer QtDialogs::Run(DialogModel& model) {
   if (model.Name() == MidiOptionsModel::kName) {
     auto& options = static_cast<MidiOptionsModel&>(model);
     ui::MidiOptionsDialog dialog(options.draft, options.song, owner_);
+    return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
+  }
+  if (auto* audio = dynamic_cast<AudioExportModel*>(&model)) {
+    ui::AudioExportDialog dialog(
+        audio->draft,
+        {[audio](Container c) { audio->SetContainer(c); }, [audio] { return audio->Rates(); },
+         [audio] { return audio->Problem(); }},
+        owner_);
     return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
   }
   if (auto* range = dynamic_cast<RangeDialogRun*>(&model)) {

@@ -63,4 +63,16 @@ void QtMessages::ShowFileFailure(int text, int caption, const std::string& file,
   box.exec();
 }
 
+void QtMessages::ShowText(const std::string& caption, const std::string& text) {
+  QMessageBox box(owner_);
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(QMessageBox::NoIcon);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  box.exec();
+}
+
 }  // namespace zym::app

@@ -17,6 +17,7 @@ class QtMessages : public MessagePresenter {
   MessageButton ShowMessage(int text, int caption, MessageStyle style) override;
   void ShowFileFailure(int text, int caption, const std::string& file,
                        const std::string& why) override;
+  void ShowText(const std::string& caption, const std::string& text) override;
 
  private:
   QWidget* owner_;

@@ -60,13 +60,19 @@ TEST_F(MenuFixture, BuildsTheMenuBarWithNumbersKeysAndGraying) {
   EXPECT_FALSE(menu->KeyAction(40268)->isEnabled());
   EXPECT_TRUE(Item(40289)->isCheckable());
 
-  // File: New, Open, -, Save, Save As, -, Export, MIDI, -, Recent Files, ten entries, -, Quit.
+  // File: New, Open, Import MIDI, -, Save, Save As, -, Export, MIDI, Audio, -, Recent Files,
+  // ten entries, -, Quit.
   const QList<QAction*> file = menu->TopMenus()[0]->actions();
-  ASSERT_EQ(file.size(), 22);
-  EXPECT_TRUE(file[2]->isSeparator());
-  EXPECT_EQ(file[6]->text(), "Export");
-  EXPECT_FALSE(file[6]->isEnabled());
-  EXPECT_EQ(file[21]->text(), "&Quit");
+  ASSERT_EQ(file.size(), 24);
+  EXPECT_EQ(file[2]->text(), "&Import MIDI...");
+  EXPECT_EQ(file[2]->data().toInt(), 40292);
+  EXPECT_TRUE(file[3]->isSeparator());
+  EXPECT_EQ(file[7]->text(), "Export");
+  EXPECT_FALSE(file[7]->isEnabled());
+  EXPECT_EQ(file[9]->text(), "  Audio File (&U)...");
+  EXPECT_EQ(file[9]->data().toInt(), 40293);
+  EXPECT_TRUE(file[10]->isSeparator());
+  EXPECT_EQ(file[23]->text(), "&Quit");
 
   // The Change Resolution popup inside Operations.
   QMenu* resolution = nullptr;

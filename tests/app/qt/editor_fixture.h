@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "app/features/audio_export.h"
 #include "app/ini_file.h"
 #include "app/qt/editor.h"
 #include "app/recording_messages.h"
@@ -52,6 +55,33 @@ class ScriptedFiles : public FileChooser, public PviChooser {
     offered.push_back(initial);
     return Next();
   }
+  std::optional<std::string> ChooseMidiToImport() override {
+    ++imports_asked;
+    return Next();
+  }
+  int imports_asked = 0;  // how often the import dialog was shown
+  std::optional<std::string> ChooseAudioTarget(const std::string& initial, Container,
+                                               bool folder) override {
+    offered.push_back(initial);
+    audio_folders.push_back(folder);
+    return Next();
+  }
+  std::vector<bool> audio_folders;  // whether each audio target asked for was a folder
+};
+
+// Follows an export to its end, or cancels it once its progress reaches `cancel_at`.
+class ScriptedProgress : public ExportProgress {
+ public:
+  std::optional<double> cancel_at;
+  int followed = 0;
+
+  void Follow(AudioExportJob& job) override {
+    ++followed;
+    while (!job.Finished()) {
+      if (cancel_at && job.Progress() >= *cancel_at) job.Cancel();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 };
 
 // Answers each dialog from a script (OK once it runs out), after letting `edit` change its
@@ -90,6 +120,7 @@ class EditorTest : public ::testing::Test {
     options.files = &files;
     options.pvi_files = &files;
     options.dialogs = real_dialogs ? nullptr : &dialogs;
+    options.export_progress = &progress;
     options.year = 2026;
     editor = std::make_unique<Editor>(options);
     editor->Start(command_line, show);
@@ -108,6 +139,7 @@ class EditorTest : public ::testing::Test {
   RecordingMessages messages;
   ScriptedFiles files;
   ScriptedDialogs dialogs;
+  ScriptedProgress progress;
   bool real_dialogs = false;  // the Qt dialogs instead of the script
   std::unique_ptr<Editor> editor;
 };

@@ -1,0 +1,135 @@
+#include "app/features/audio_export.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/commands/command_ids.h"
+#include "core/atomic_file.h"
+
+namespace zym::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDialogRates[] = {44100, 48000, 96000};
+
+}  // namespace
+
+std::vector<int> DialogRates(Container container) {
+  const std::vector<int> offered = OfferedRates(container);
+  std::vector<int> rates;
+  for (const int r : kDialogRates)
+    if (std::find(offered.begin(), offered.end(), r) != offered.end()) rates.push_back(r);
+  return rates;
+}
+
+std::string AudioFormatKey(Container container, SampleType sample) {
+  const ContainerInfo& info = Info(container);
+  std::string key(info.name);
+  if (info.samples.size() > 1) key += SampleName(sample);
+  return key;
+}
+
+std::optional<std::pair<Container, SampleType>> AudioFormatFromKey(std::string_view key) {
+  for (const ContainerInfo& info : Containers()) {
+    if (!key.starts_with(info.name)) continue;
+    const std::string_view rest = key.substr(info.name.size());
+    if (rest.empty()) return std::pair{info.container, info.samples.front()};
+    if (info.samples.size() < 2) continue;
+    const std::optional<SampleType> sample = SampleForName(rest);
+    if (sample && TakesSample(info.container, *sample)) return std::pair{info.container, *sample};
+  }
+  return std::nullopt;
+}
+
+void AudioExportModel::SetContainer(Container container) {
+  draft.container = container;
+  if (!TakesSample(container, draft.sample)) draft.sample = DefaultSample(container);
+  const std::vector<int> rates = Rates();
+  if (rates.empty() || std::find(rates.begin(), rates.end(), draft.rate) != rates.end()) return;
+  draft.rate = *std::min_element(rates.begin(), rates.end(), [this](int a, int b) {
+    return std::abs(a - draft.rate) < std::abs(b - draft.rate);
+  });
+}
+
+std::string AudioExportModel::Problem() const {
+  if (!TakesRate(draft.container, draft.rate)) return RateProblem(draft.container);
+  if (draft.loops < kMinLoops || draft.loops > kMaxLoops)
+    return "the number of loops goes from " + std::to_string(kMinLoops) + " to " +
+           std::to_string(kMaxLoops);
+  if (!(draft.fade_seconds >= 0 && draft.fade_seconds <= kMaxFade))
+    return "a fade lasts from 0 to " + std::to_string(static_cast<int>(kMaxFade)) + " seconds";
+  return SettingsProblem(song, draft);
+}
+
+void AudioExport::Register(CommandDispatch& dispatch) {
+  dispatch.Register(cmd::kExportAudio, [this](const CommandInfo&) { ExportFromDialog(); });
+}
+
+std::optional<std::string> AudioExport::ChooseTarget(const ExportSettings& settings) {
+  const AppState& state = parts_.state;
+  // A file named after the song for a mix; for stems a folder of that name beside it, which
+  // the export makes when it is missing.
+  fs::path offered(state.current_file_name);
+  offered.replace_extension(settings.stems ? fs::path()
+                                           : fs::path(Info(settings.container).extension));
+  std::optional<std::string> path =
+      parts_.files.ChooseAudioTarget(offered.string(), settings.container, settings.stems);
+  if (!path || path->empty()) return std::nullopt;
+  if (!settings.stems && fs::path(*path).extension().empty())
+    *path += Info(settings.container).extension;
+  return path;
+}
+
+void AudioExport::Fail(const std::string& path, const std::string& why) {
+  parts_.messages.ShowFileFailure(msg::kCouldNotAccess, caption::kError, path, why);
+}
+
+void AudioExport::ExportFromDialog() {
+  if (parts_.Playing()) return;
+  ExportSettings choices = remembered_;
+  for (int t = 0; t < kTrackCount; ++t)
+    choices.muted[static_cast<size_t>(t)] =
+        parts_.song.muted[static_cast<size_t>(t)].load(std::memory_order_relaxed) != 0;
+  AudioExportModel model(choices, parts_.song);
+  // The model is normalised first, so that the dialog never opens on a rate it does not list.
+  model.SetContainer(model.draft.container);
+  if (parts_.dialogs.Run(model) != DialogAnswer::kOk) return;
+  if (const std::string problem = model.Problem(); !problem.empty()) {
+    parts_.messages.ShowText(std::string(kAudioExportCaption), problem);
+    return;
+  }
+  remembered_ = model.draft;
+  const ExportSettings& settings = model.draft;
+
+  const std::optional<std::string> target = ChooseTarget(settings);
+  if (!target) return;
+  const AppState& state = parts_.state;
+  const std::string input = state.untitled ? std::string() : state.current_file_name;
+  // The export never replaces the song it comes from.
+  if (!settings.stems && !input.empty() && SameFile(*target, input)) {
+    Fail(*target, "is the open song's own file");
+    return;
+  }
+  if (const std::string problem = SizeProblem(parts_.song, settings, *target); !problem.empty()) {
+    Fail(*target, problem);
+    return;
+  }
+  std::error_code ec;
+  const bool folder_existed = !settings.stems || fs::exists(*target, ec);
+  AudioExportJob job(parts_.song, settings, *target, input);
+  job.Start();
+  progress_.Follow(job);
+  const ExportResult& result = job.Wait();
+  // The job removes the files it wrote but not the folder it made for them; an export that
+  // wrote nothing leaves nothing behind.
+  if (result.status != ExportStatus::kDone && !folder_existed && fs::is_directory(*target, ec) &&
+      fs::is_empty(*target, ec))
+    fs::remove(*target, ec);
+  if (result.status == ExportStatus::kFailed)
+    Fail(result.path.empty() ? *target : result.path, result.error);
+}
+
+}  // namespace zym::app

@@ -1,0 +1,43 @@
+// File > Import MIDI...: a Standard MIDI File becomes a new song, untitled and modified, so
+// that Save asks for a name and the MIDI file is never written over. What did not fit is
+// shown in one box. UI thread, and only while the song is stopped (the menu refuses it during
+// playback).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/commands/command_dispatch.h"
+#include "app/features/editor_parts.h"
+#include "app/features/history.h"
+#include "app/features/song_files.h"
+#include "midi/midi_import.h"
+
+namespace zym::app {
+
+class MidiImport {
+ public:
+  MidiImport(EditorParts& parts, History& history, SongFiles& files)
+      : parts_(parts), history_(history), files_(files) {}
+  void Register(CommandDispatch& dispatch);
+  // Called after every imported song, as after a new or opened one.
+  void SetSongReplacedHandler(std::function<void()> handler) {
+    song_replaced_ = std::move(handler);
+  }
+
+  // The menu command: the unsaved-changes question of Open, the file dialog, the import.
+  void ImportFromDialog();
+  // Imports `path` in place of the song. A file that cannot be read or is damaged is reported
+  // and changes nothing (false).
+  bool Import(const std::string& path);
+
+  MidiImportOptions options;
+
+ private:
+  EditorParts& parts_;
+  History& history_;
+  SongFiles& files_;
+  std::function<void()> song_replaced_;
+};
+
+}  // namespace zym::app

@@ -1,0 +1,93 @@
+#include "core/own_texts.h"
+
+#include <array>
+
+namespace zym {
+
+namespace {
+
+struct Entry {
+  OwnText id;
+  std::string_view text;
+};
+
+// In the order of the enumeration, which the static_assert below holds to.
+constexpr std::array kTexts{
+    Entry{OwnText::kImportTitle, "Import MIDI"},
+    Entry{OwnText::kMidiFileFilter, "Standard MIDI Files"},
+    Entry{OwnText::kImportLeftOut, "Not all of the MIDI file fits into a song. Left out:"},
+    Entry{OwnText::kLeftOutChannel,
+          "channel {} (only eight channels fit the melody tracks), notes: {}"},
+    Entry{OwnText::kLeftOutDrum, "drum {} (only eight drums fit the drum tracks), hits: {}"},
+    Entry{OwnText::kLeftOutKeys, "notes outside the 96 keys: {}"},
+    Entry{OwnText::kLeftOutPastEnd, "notes after the last step of the score: {}"},
+    Entry{OwnText::kLeftOutSharedStep,
+          "notes that start on the step of a higher note of their channel: {}"},
+    Entry{OwnText::kLeftOutSharedHit, "drum hits on a step their drum already strikes: {}"},
+    Entry{OwnText::kLeftOutTrackFull, "track {}, events beyond the 4,096 a track holds: {}"},
+    Entry{OwnText::kLeftOutShortened, "notes longer than 255 steps, shortened to 255: {}"},
+    Entry{OwnText::kLeftOutTempo, "tempo changes after the first note (a song has one tempo): {}"},
+    Entry{OwnText::kLeftOutMeter, "time signature changes (a song has one grid): {}"},
+    Entry{OwnText::kMidiTooLarge, "is larger than {} MB, more than any song holds"},
+    Entry{OwnText::kMidiNotSmf, "is not a Standard MIDI File"},
+    Entry{OwnText::kMidiBadHeader, "has a damaged MIDI header"},
+    Entry{OwnText::kMidiPatterns,
+          "is a type {} MIDI file; only types 0 and 1 (one song) can be imported"},
+    Entry{OwnText::kMidiSmpte, "counts time in SMPTE frames instead of beats"},
+    Entry{OwnText::kMidiNoDivision, "gives a beat no ticks (its time division is 0)"},
+    Entry{OwnText::kMidiEndsEarly, "is cut off ({})"},
+    Entry{OwnText::kMidiLongNumber, "holds a time or length longer than MIDI allows ({})"},
+    Entry{OwnText::kMidiNoStatus, "holds an event without a status byte ({})"},
+    Entry{OwnText::kMidiUnknownStatus, "holds an event of an unknown kind ({})"},
+    Entry{OwnText::kMidiBadData, "holds a damaged event ({})"},
+    Entry{OwnText::kMidiTooManyEvents, "holds more than {} events"},
+    Entry{OwnText::kMidiWhereHeader, "in its header"},
+    Entry{OwnText::kMidiWhereTrack, "track {}, byte {}"},
+};
+
+constexpr bool InOrder() {
+  for (size_t i = 0; i < kTexts.size(); ++i)
+    if (static_cast<size_t>(kTexts[i].id) != i) return false;
+  return true;
+}
+static_assert(InOrder());
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kMidiWhereTrack) + 1);
+
+}  // namespace
+
+std::string_view OwnTextOf(OwnText text) {
+  const auto i = static_cast<size_t>(text);
+  return i < kTexts.size() ? kTexts[i].text : std::string_view{};
+}
+
+std::string FillOwnText(OwnText text, std::initializer_list<std::string_view> fields) {
+  const std::string_view pattern = OwnTextOf(text);
+  std::string out;
+  auto field = fields.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' &&
+        field != fields.end()) {
+      out += *field++;
+      ++i;
+      continue;
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+std::string CountText(long long n) {
+  const bool negative = n < 0;
+  // The magnitude in unsigned arithmetic, so that the most negative number has one too.
+  const unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  const std::string digits = std::to_string(magnitude);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
+
+}  // namespace zym

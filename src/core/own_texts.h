@@ -1,0 +1,53 @@
+// Texts of the features the numbered message table has no entry for: the MIDI import's file
+// dialog, its report of what was left out, and why a MIDI file could not be read. The numbered
+// table stays as it is; these are looked up by name. Plain data; any thread.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace zym {
+
+enum class OwnText {
+  // The import's file dialog and the caption of its boxes.
+  kImportTitle,
+  kMidiFileFilter,
+  // The report of what did not fit: a heading, then one line per kind, its count last.
+  kImportLeftOut,
+  kLeftOutChannel,     // channel, notes
+  kLeftOutDrum,        // drum name, hits
+  kLeftOutKeys,        // notes
+  kLeftOutPastEnd,     // notes
+  kLeftOutSharedStep,  // notes
+  kLeftOutSharedHit,   // hits
+  kLeftOutTrackFull,   // track name, events
+  kLeftOutShortened,   // notes
+  kLeftOutTempo,       // tempo changes
+  kLeftOutMeter,       // time signature changes
+  // Why a MIDI file could not be read, said of the file so that it follows its name.
+  kMidiTooLarge,  // megabytes
+  kMidiNotSmf,
+  kMidiBadHeader,
+  kMidiPatterns,  // format
+  kMidiSmpte,
+  kMidiNoDivision,
+  kMidiEndsEarly,      // where
+  kMidiLongNumber,     // where
+  kMidiNoStatus,       // where
+  kMidiUnknownStatus,  // where
+  kMidiBadData,        // where
+  kMidiTooManyEvents,  // events
+  kMidiWhereHeader,
+  kMidiWhereTrack,  // track number, byte offset
+};
+
+// The text as written, with its "{}" fields unfilled.
+std::string_view OwnTextOf(OwnText text);
+// The text with each "{}" replaced by the next of `fields`; fields left over are dropped and
+// missing ones leave "{}" as it stands.
+std::string FillOwnText(OwnText text, std::initializer_list<std::string_view> fields);
+// A count as the texts show it: "4,096".
+std::string CountText(long long n);
+
+}  // namespace zym
