@@ -114,6 +114,9 @@ Settings ReadSettings(const IniFile& ini, int year) {
   // A path is taken whole: cutting it short could name some other folder.
   s.theme_path = ini.GetString(kWindow, "CurrentThemePath", "");
   s.vpos = get(kWindow, "VPOS", d.vpos);
+  s.autosave_seconds = get(kWindow, "AutosaveSeconds", d.autosave_seconds);
+  if (s.autosave_seconds < 0 || s.autosave_seconds > kMaxAutosaveSeconds)
+    s.autosave_seconds = d.autosave_seconds;
 
   s.track_window = {get("TRACK", "left", d.track_window.left),
                     get("TRACK", "top", d.track_window.top)};
@@ -131,6 +134,10 @@ Settings ReadSettings(const IniFile& ini, int year) {
   s.midi_repeat = get(kMidi, "Repeat", d.midi_repeat);
   s.midi_author = CutText(ini.GetString(kMidi, "Author", d.midi_author), kMidiTextLimit);
   s.midi_title = CutText(ini.GetString(kMidi, "Title", d.midi_title), kMidiTextLimit);
+
+  s.midi_input_port = ini.GetString("MIDI_INPUT", "Port", d.midi_input_port);
+  if (s.midi_input_port.empty()) s.midi_input_port = d.midi_input_port;
+  s.midi_step_input = get("MIDI_INPUT", "StepInput", 0) != 0;
 
   s.audio_export = ReadAudioExport(ini);
 
@@ -158,6 +165,7 @@ void StoreSettings(const Settings& s, IniFile& ini) {
   ini.SetInt(kWindow, "NoteWidth", s.note_width);
   for (Pref p : {Pref::NoteEnlarge, Pref::Metronome, Pref::SmoothScroll}) pref(p);
   ini.Set(kWindow, "CurrentThemePath", s.theme_path);
+  ini.SetInt(kWindow, "AutosaveSeconds", s.autosave_seconds);
 
   ini.SetInt("TRACK", "left", s.track_window.left);
   ini.SetInt("TRACK", "top", s.track_window.top);
@@ -175,6 +183,8 @@ void StoreSettings(const Settings& s, IniFile& ini) {
   ini.SetInt(kMidi, "Repeat", s.midi_repeat);
   ini.Set(kMidi, "Author", s.midi_author);
   ini.Set(kMidi, "Title", s.midi_title);
+  ini.Set("MIDI_INPUT", "Port", s.midi_input_port);
+  ini.SetInt("MIDI_INPUT", "StepInput", s.midi_step_input ? 1 : 0);
   pref(Pref::Autosave);
 
   for (int p = 0; p < kRecentCount; ++p) {

@@ -14,6 +14,10 @@
 namespace zym::app {
 
 inline constexpr int kRecentCount = 10;
+// WINDOW AutosaveSeconds: how often a modified song is autosaved; outside 0 .. the maximum
+// (a day) the default.
+inline constexpr int32_t kDefaultAutosaveSeconds = 60;
+inline constexpr int32_t kMaxAutosaveSeconds = 86400;
 inline constexpr char kEmptyRecent[] = "@";
 
 struct WindowPlace {
@@ -32,6 +36,8 @@ struct Settings {
   PreferenceValues preferences = DefaultPreferences();
   std::string theme_path;  // empty: the built-in pictures
   int32_t vpos = 33;       // vertical scroll position of the score
+  // How often a modified song is autosaved; 0: never.
+  int32_t autosave_seconds = kDefaultAutosaveSeconds;
 
   WindowPlace track_window{200, 200};
   WindowPlace play_window{280, 280};
@@ -48,6 +54,10 @@ struct Settings {
   int32_t midi_repeat = 1;
   std::string midi_author;
   std::string midi_title;
+
+  // MIDI_INPUT: Port is "None", "Automatic" or a port's name; StepInput 0 or 1.
+  std::string midi_input_port = "Automatic";
+  bool midi_step_input = false;
 
   // AUDIO_EXPORT: the export dialog's last choices (its mutes are the song's, never stored).
   // Format names the container and, for WAV and FLAC, the sample type: "wav24", "flac16".

@@ -43,6 +43,15 @@ constexpr std::array kTexts{
     Entry{OwnText::kMidiTooManyEvents, "holds more than {} events"},
     Entry{OwnText::kMidiWhereHeader, "in its header"},
     Entry{OwnText::kMidiWhereTrack, "track {}, byte {}"},
+    Entry{OwnText::kRecoverCaption, "Recover Unsaved Song"},
+    Entry{OwnText::kRecoverIntro,
+          "The editor did not end cleanly last time. These songs were autosaved with changes "
+          "that had not been saved:"},
+    Entry{OwnText::kRecoverEntry, "{}, autosaved {}"},
+    Entry{OwnText::kRecoverUntitled, "Untitled"},
+    Entry{OwnText::kRecoverButton, "&Recover"},
+    Entry{OwnText::kDiscardButton, "&Discard"},
+    Entry{OwnText::kRecoverLater, "&Later"},
 };
 
 constexpr bool InOrder() {
@@ -51,7 +60,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kMidiWhereTrack) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kRecoverLater) + 1);
 
 }  // namespace
 

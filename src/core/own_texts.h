@@ -40,6 +40,14 @@ enum class OwnText {
   kMidiTooManyEvents,  // events
   kMidiWhereHeader,
   kMidiWhereTrack,  // track number, byte offset
+  // The offer of autosaved songs at start-up.
+  kRecoverCaption,
+  kRecoverIntro,
+  kRecoverEntry,  // song name, date and time of the autosave
+  kRecoverUntitled,
+  kRecoverButton,
+  kDiscardButton,
+  kRecoverLater,
 };
 
 // The text as written, with its "{}" fields unfilled.

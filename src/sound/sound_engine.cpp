@@ -128,10 +128,16 @@ void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
   Submit({Op::kPreviewOff, k, t, 0, 0, nullptr});
 }
 
-void SoundEngine::PianoNoteOn(int key, int track, int freq, int pair) {
+void SoundEngine::PianoNoteOn(int key, int track, int freq, int pair, int volume) {
   if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
-  Submit({Op::kPianoOn, static_cast<uint8_t>(key), static_cast<uint8_t>(track),
-          static_cast<uint8_t>(pair & 1), freq, nullptr});
+  Command c{Op::kPianoOn,
+            static_cast<uint8_t>(key),
+            static_cast<uint8_t>(track),
+            static_cast<uint8_t>(pair & 1),
+            freq,
+            nullptr};
+  c.volume = DeviceVolume(std::clamp(volume, 0, 254));
+  Submit(c);
 }
 
 void SoundEngine::PianoNoteOff(int key, int track, int pair) {
@@ -262,7 +268,7 @@ void SoundEngine::Apply(const Command& c) {
       voices_.PreviewOff(c.key, c.track);
       break;
     case Op::kPianoOn:
-      voices_.PianoNoteOn(c.key, c.track, c.value, c.pair);
+      voices_.PianoNoteOn(c.key, c.track, c.value, c.pair, c.volume);
       break;
     case Op::kPianoOff:
       voices_.PianoNoteOff(c.key, c.track, c.pair);

@@ -22,6 +22,7 @@
 #include "sound/spsc_ring.h"
 #include "sound/voice_bank.h"
 #include "sound/voice_control.h"
+#include "sound/voice_tables.h"
 #include "sound/wave_table.h"
 
 namespace zym {
@@ -52,7 +53,9 @@ class SoundEngine {
   // --- UI thread: previews, piano, sounds (any time) ---
   // Melody track: sounds for `milliseconds` and returns after them. Drum: returns at once.
   void PreviewNote(int key, int track, int freq, int milliseconds);
-  void PianoNoteOn(int key, int track, int freq, int pair);
+  // `volume` is a song volume, 0 .. 254: a MIDI keyboard's velocity; the computer keyboard
+  // plays at the previews' volume.
+  void PianoNoteOn(int key, int track, int freq, int pair, int volume = kPreviewSongVolume);
   void PianoNoteOff(int key, int track, int pair);
   void StopAllNotes();
   // Plays a built-in sound ("METRO01", "CAT", ...) as the sound player does.
@@ -114,6 +117,7 @@ class SoundEngine {
     uint8_t pair = 0;
     int32_t value = 0;  // freq, wait or a stop's sequence number
     const void* pointer = nullptr;
+    int32_t volume = 0;  // a piano note's device volume
   };
   struct HeardTick {
     uint64_t sample = 0;

@@ -88,14 +88,14 @@ void Voices::EndPipiNote(int track) {
   state_[static_cast<size_t>(track)].sounding_key = kNoKey;
 }
 
-void Voices::DrumShot(int key, int drum, bool preview) {
+void Voices::DrumShot(int key, int drum, bool preview, int32_t volume) {
   if (!ValidDrum(drum)) return;
   SoundBuffer& b = Drum(drum);
   if (b.Empty()) return;
   b.Stop();
   b.Rewind();
   b.SetFrequency(DrumFrequency(key));
-  if (preview) b.SetVolume(kPreviewVolume);
+  if (preview) b.SetVolume(volume);
   b.Play(PlayMode::kOnce);
 }
 
@@ -136,16 +136,16 @@ void Voices::PreviewOff(int key, int track) {
   if (ValidMelody(track)) PianoNoteOff(key, track, 0);
 }
 
-void Voices::PianoNoteOn(int key, int track, int freq, int pair) {
+void Voices::PianoNoteOn(int key, int track, int freq, int pair, int32_t device_volume) {
   if (!ValidKey(key)) return;
   if (ValidMelody(track)) {
     SoundBuffer& b = Melody(track, key / 12, pair & 1);
     if (b.Empty()) return;
     TuneMelodyVoice(track, key % 12, freq);
-    b.SetVolume(kPreviewVolume);
+    b.SetVolume(device_volume);
     b.Play(PlayMode::kLooping);
   } else {
-    DrumShot(key, track - 8, true);
+    DrumShot(key, track - 8, true, device_volume);
   }
 }
 

@@ -39,7 +39,8 @@ class Voices {
   // The two halves of PreviewNote: the UI waits between them for a melody track.
   void PreviewOn(int key, int track, int freq);
   void PreviewOff(int key, int track);
-  void PianoNoteOn(int key, int track, int freq, int pair);
+  // `device_volume` in hundredths of a decibel: a MIDI keyboard's velocity.
+  void PianoNoteOn(int key, int track, int freq, int pair, int32_t device_volume = kPreviewVolume);
   void PianoNoteOff(int key, int track, int pair);
   void StopAllNotes();
   // Lets every looping buffer finish its pass: the end of an offline render.
@@ -66,7 +67,9 @@ class Voices {
     return Melody(track, key / 12, state_[static_cast<size_t>(track)].current_buffer);
   }
   void Flip(int track) { state_[static_cast<size_t>(track)].current_buffer ^= 1; }
-  void DrumShot(int key, int drum, bool preview);
+  // A preview or piano shot sets `volume` (hundredths of a decibel); a song's strike keeps
+  // the drum's own.
+  void DrumShot(int key, int drum, bool preview, int32_t volume = kPreviewVolume);
 
   std::array<std::array<std::array<SoundBuffer, kPairSize>, kOctaves>, 8> melody_;
   std::array<SoundBuffer, kDrumVoices> drums_;

@@ -11,6 +11,7 @@ inline constexpr int kPairSize = 2;
 inline constexpr int kDrumVoices = 8;
 // Previews and the keyboard piano sound at this device volume (song volume 160).
 inline constexpr int32_t kPreviewVolume = -760;
+inline constexpr int kPreviewSongVolume = 160;
 inline constexpr uint32_t kVoiceRate = 22050;
 // The frequency settings the song properties recommend; melody voices are band-limited
 // for every key within them (and stay alias-free, only duller, beyond).

@@ -40,10 +40,10 @@ AboutDialog::AboutDialog(std::function<void()> play_sound, QWidget* owner)
   icon->setFlat(true);
   icon->setAutoDefault(false);
   icon->setToolTip("Meow!");
-  const QPixmap picture = SurfacePixmap(BuiltinSurface(kIconName));
-  if (!picture.isNull()) {
-    icon->setIcon(QIcon(picture));
-    icon->setIconSize(picture.size());
+  const Surface picture = BuiltinSurface(kIconName);
+  if (!picture.Empty()) {
+    icon->setIcon(CrispIcon(picture, devicePixelRatioF()));
+    icon->setIconSize(QSize(picture.width, picture.height));
   }
   connect(icon, &QPushButton::clicked, this, [this] {
     if (play_sound_) play_sound_();

@@ -1,5 +1,7 @@
 #include "ui/score_widget.h"
 
+#include <cmath>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,25 @@ ScoreWidget::ScoreWidget(const Surface& back, ScoreInput& input, QWidget* parent
   setMinimumSize(1, 1);
   // Moves with no button held still reach the mouse editing (a release it missed).
   setMouseTracking(true);
+}
+
+QPoint ScorePixel(QPointF at, qreal ratio, QPointF origin) {
+  if (!(ratio > 0.0)) ratio = 1.0;
+  // The window's device pixel under the pointer (the event's position is that pixel's corner
+  // divided by the ratio, give or take rounding), then the back-surface pixel that the
+  // enlarged drawing puts there: the painter takes the one under the device pixel's centre,
+  // the lower one on a tie. Rounding the logical position instead lands on the next cell for
+  // half of the device pixels at 2 x, and more at 1.5.
+  constexpr qreal kEps = 1e-4;
+  const auto cell = [ratio](qreal v, qreal o) {
+    const qreal device = std::floor((v + o) * ratio + kEps);
+    return static_cast<int>(std::ceil((device + 0.5 - o * ratio) / ratio - kEps)) - 1;
+  };
+  return {cell(at.x(), origin.x()), cell(at.y(), origin.y())};
+}
+
+QPoint ScoreWidget::PixelAt(QPointF at) const {
+  return ScorePixel(at, devicePixelRatioF(), QPointF(mapTo(window(), QPoint(0, 0))));
 }
 
 uint32_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -93,7 +114,7 @@ void ScoreWidget::keyReleaseEvent(QKeyEvent* event) {
 void ScoreWidget::mousePressEvent(QMouseEvent* event) {
   const Qt::MouseButton b = event->button();
   if (b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton) {
-    input_.ScoreMousePress(b, event->position().toPoint(),
+    input_.ScoreMousePress(b, PixelAt(event->position()),
                            MouseKeyFlags(event->buttons(), event->modifiers()),
                            event->modifiers() & Qt::AltModifier);
   }
@@ -101,7 +122,7 @@ void ScoreWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ScoreWidget::mouseMoveEvent(QMouseEvent* event) {
-  input_.ScoreMouseMove(event->position().toPoint(),
+  input_.ScoreMouseMove(PixelAt(event->position()),
                         MouseKeyFlags(event->buttons(), event->modifiers()),
                         event->modifiers() & Qt::AltModifier);
   event->accept();
@@ -114,7 +135,7 @@ void ScoreWidget::mouseReleaseEvent(QMouseEvent* event) {
   } else if (b == Qt::ForwardButton) {
     input_.ScoreExtraButton(2);
   } else {
-    input_.ScoreMouseRelease(b, event->position().toPoint());
+    input_.ScoreMouseRelease(b, PixelAt(event->position()));
   }
   event->accept();
 }

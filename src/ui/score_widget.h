@@ -51,9 +51,17 @@ class ScoreWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The back-surface pixel under a pointer at `at` (logical, the widget's own).
+  QPoint PixelAt(QPointF at) const;
+
   const Surface& back_;
   ScoreInput& input_;
 };
+
+// The back-surface pixel that a pointer at logical position `at` is over, on a screen of
+// `ratio` device pixels per logical pixel, the widget's top-left being at `origin` (logical)
+// in its window: the pixel drawn under the pointer.
+QPoint ScorePixel(QPointF at, qreal ratio, QPointF origin = {});
 
 // The mouse-editing key flags of an event's buttons and modifiers.
 uint32_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

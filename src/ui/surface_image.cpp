@@ -1,5 +1,7 @@
 #include "ui/surface_image.h"
 
+#include <cmath>
+
 namespace zym::ui {
 
 QImage SurfaceImage(const Surface& surface) {
@@ -10,6 +12,28 @@ QImage SurfaceImage(const Surface& surface) {
 
 QPixmap SurfacePixmap(const Surface& surface) {
   return QPixmap::fromImage(SurfaceImage(surface).copy());
+}
+
+int PictureScale(qreal ratio) {
+  if (!(ratio >= 1.0)) return 1;  // also NaN
+  // A ratio that is meant as a whole number may arrive a hair below it (1.4999999 for 1.5).
+  return std::max(1, static_cast<int>(std::floor(ratio + 0.5 + 1e-6)));
+}
+
+QPixmap ScaledSurfacePixmap(const Surface& surface, int scale) {
+  const QImage image = SurfaceImage(surface);
+  if (image.isNull()) return {};
+  if (scale <= 1) return QPixmap::fromImage(image.copy());
+  QPixmap pixmap = QPixmap::fromImage(image.scaled(image.width() * scale, image.height() * scale,
+                                                   Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  pixmap.setDevicePixelRatio(scale);
+  return pixmap;
+}
+
+QIcon CrispIcon(const Surface& surface, qreal ratio) {
+  const QPixmap pixmap = ScaledSurfacePixmap(surface, PictureScale(ratio));
+  if (pixmap.isNull()) return {};
+  return QIcon(pixmap);
 }
 
 }  // namespace zym::ui

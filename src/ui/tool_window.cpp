@@ -1,7 +1,6 @@
 #include "ui/tool_window.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -29,7 +28,7 @@ void ToolWindow::LoadPictures(std::span<const ButtonPicture> pictures,
     const LoadedPicture loaded = LoadButtonBitmap(theme_path, p.name, p.width, p.height);
     if (loaded.picture.Empty()) continue;  // the text label stays
     button->setText({});
-    button->setIcon(QIcon(SurfacePixmap(loaded.picture)));
+    button->setIcon(CrispIcon(loaded.picture, devicePixelRatioF()));
     button->setIconSize(QSize(p.width, p.height));
   }
 }

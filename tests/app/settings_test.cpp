@@ -273,6 +273,30 @@ TEST(Settings, BadAudioExportValuesGiveTheirDefaults) {
   }
 }
 
+TEST(Settings, MidiInputChoiceDefaultsToAutomaticWithoutStepInput) {
+  struct Case {
+    const char* text;
+    std::string port;
+    bool step;
+  };
+  const std::vector<Case> cases = {
+      {"", "Automatic", false},
+      {"[MIDI_INPUT]\nPort=\nStepInput=x\n", "Automatic", false},
+      {"[MIDI_INPUT]\nPort=None\nStepInput=1\n", "None", true},
+      {"[MIDI_INPUT]\nPort=Keys:Keys MIDI 1\n", "Keys:Keys MIDI 1", false},
+  };
+  for (const Case& c : cases) {
+    const Settings s = ReadSettings(IniFile::Parse(c.text), 2026);
+    EXPECT_EQ(s.midi_input_port, c.port) << c.text;
+    EXPECT_EQ(s.midi_step_input, c.step) << c.text;
+    IniFile out;
+    StoreSettings(s, out);
+    const Settings back = ReadSettings(out, 2026);
+    EXPECT_EQ(back.midi_input_port, c.port);
+    EXPECT_EQ(back.midi_step_input, c.step);
+  }
+}
+
 TEST(Settings, ThemePathMustNameAFolder) {
   TempDir dir;
   Settings s;

@@ -3,7 +3,7 @@
 # nothing: it ends within seconds with status 128 + the signal, the settings file and the song
 # are byte for byte as before, and the song's folder holds no temporary file. Each signal
 # comes at a different moment: while playing, with the quit question open (a nested event
-# loop) and idle.
+# loop) and idle. Each keeps the edit in its autosave.
 # usage: signal_e2e.sh ZYMBALA SONG
 set -u
 EDITOR_PROGRAM=$1
@@ -49,6 +49,8 @@ top=600
 File1=$song
 INI
   cp "$work/zymbala.ini" "$work/settings.before"
+  # Each case starts with no autosave: the last one's would be offered at start-up.
+  rm -rf "$work/state"
 
   start_editor "$song"
   keys ctrl+shift+u
@@ -88,6 +90,8 @@ INI
   cmp -s "$work/settings.before" "$work/zymbala.ini" ||
     fail "SIG$sig ($moment): the settings file changed: $(diff "$work/settings.before" "$work/zymbala.ini")"
   cmp -s "$SONG" "$song" || fail "SIG$sig ($moment): the song changed"
+  ls "$work/state/zymbala/autosave/"*.zym >/dev/null 2>&1 ||
+    fail "SIG$sig ($moment): no autosave kept the unsaved edit"
   local left
   left=$(ls -A "$folder")
   [ "$left" = "signal.zym" ] || fail "SIG$sig ($moment): the song's folder holds: $left"

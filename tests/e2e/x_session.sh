@@ -51,6 +51,8 @@ start_editor() {
   # leaks of our code are the unit tests' to find.
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
   export XDG_RUNTIME_DIR="$work/run"
+  # Autosaves stay in the test's folder: a kill keeps one, and the next start would offer it.
+  export XDG_STATE_HOME="$work/state"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   "$ZYMBALA" "$1" >"$work/editor.log" 2>&1 &
   editor_pid=$!

@@ -163,6 +163,12 @@ TEST_F(VoiceFixture, PreviewAndPianoUseTheirPairAndIgnoreBadKeys) {
   voices.PianoNoteOff(27, 8, 0);
   EXPECT_FALSE(voices.Drum(0).Playing());
   EXPECT_EQ(voices.Drum(0).Position(), 0u);
+
+  // A MIDI keyboard's velocity sets the piano voice's volume, on melody and drum tracks.
+  voices.PianoNoteOn(60, 0, 1000, 0, DeviceVolume(40));
+  EXPECT_EQ(voices.Melody(0, 5, 0).Volume(), DeviceVolume(40));
+  voices.PianoNoteOn(27, 8, 1000, 0, DeviceVolume(254));
+  EXPECT_EQ(voices.Drum(0).Volume(), DeviceVolume(254));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
 
   zym::app::EditorOptions options;
   options.ends_application = true;
+  options.autosave_folder = zym::app::DefaultAutosaveFolder();
   zym::app::Editor editor(options);
   // A signal ends the loop without the exit path: it would ask about unsaved work and write
   // the settings file. Nested loops (an open dialog) end too and answer Cancel.
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   // A signal during start-up has already ended the loops that Start ran.
   const int signal = zym::app::ReceivedQuitSignal();
   const int code = signal != 0 ? 128 + signal : QApplication::exec();
+  // An end by signal keeps the unsaved song: here, outside the handler, it may be written.
+  if (zym::app::ReceivedQuitSignal() != 0 && !editor.Exited()) editor.KeepAutosave();
   // A loop that ended without the exit path (the session ending) still stops the sound.
   return editor.Exited() ? 0 : code;
 }

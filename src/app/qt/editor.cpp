@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 #include "app/commands/command_ids.h"
 #include "app/features/audio_export.h"
@@ -36,10 +38,13 @@
 #include "app/qt/qt_export_progress.h"
 #include "app/qt/qt_file_chooser.h"
 #include "app/qt/qt_message_box.h"
+#include "app/qt/qt_midi_input.h"
 #include "app/qt/qt_pvi_chooser.h"
+#include "app/qt/qt_recovery_dialog.h"
 #include "app/qt/qt_shell.h"
 #include "app/qt/window_place.h"
 #include "app/settings_path.h"
+#include "core/song_file.h"
 #include "ui/help_window.h"
 #include "view/mouse_editing.h"
 
@@ -55,6 +60,14 @@ int PianoKeyOf(const QKeyEvent& event) {
   if (const int vk = PianoVirtualKeyFromScanCode(event.nativeScanCode())) return vk;
   return PianoVirtualKeyFromQtKey(event.key());
 }
+
+int64_t NowSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+// "Overwrite?" under "File Already Exists", before a recovered song replaces its file.
+constexpr int kMsgOverwrite = 34;
+constexpr int kCaptionFileExists = 29;
 
 uint32_t NowMilliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -183,7 +196,10 @@ void Editor::Start(const std::string& command_line, bool show) {
   // A key released while another program has the keyboard never reaches us.
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
                    [this](Qt::ApplicationState state) {
-                     if (state != Qt::ApplicationActive) piano_->ReleaseAll();
+                     if (state != Qt::ApplicationActive) {
+                       piano_->ReleaseAll();
+                       midi_input_->Model().ReleaseAll();
+                     }
                    });
   view_.InitViewScrolling(settings_.vpos);
   engine_.SetPlayPosition(*song_, 0);
@@ -214,6 +230,8 @@ void Editor::Start(const std::string& command_line, bool show) {
   started_ = true;
   links_->SetStarted();
   files_->LoadCommandLineSong(command_line);
+  StartAutosave(show);
+  midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
   window_->Score()->setFocus();
 }
 
@@ -228,9 +246,15 @@ void Editor::BuildFeatures(bool expects_device) {
   playback_ = std::make_unique<Playback>(*parts_, *links_, expects_device);
   playback_->SetHasDevice(HasSoundDevice());
   files_ = std::make_unique<SongFiles>(*parts_, *history_, *playback_);
-  files_->SetSongReplacedHandler([this] { track_bar_->SongReplaced(); });
+  files_->SetSongReplacedHandler([this] {
+    track_bar_->SongReplaced();
+    SongReplacedByUser();
+  });
   midi_import_ = std::make_unique<MidiImport>(*parts_, *history_, *files_);
-  midi_import_->SetSongReplacedHandler([this] { track_bar_->SongReplaced(); });
+  midi_import_->SetSongReplacedHandler([this] {
+    track_bar_->SongReplaced();
+    SongReplacedByUser();
+  });
   audio_export_ =
       std::make_unique<AudioExport>(*parts_, *options_.export_progress, settings_.audio_export);
   edit_ = std::make_unique<EditCommands>(*parts_, *history_);
@@ -253,6 +277,8 @@ void Editor::BuildFeatures(bool expects_device) {
                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   });
   links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get(), edit_toolbar_.get());
+  midi_input_ = std::make_unique<QtMidiInput>(*parts_, *history_, *links_, *piano_, window_.get(),
+                                              PreferencesMenu(*menu_), options_.midi_input);
   playback_->SetBeforePlayHandler([this] {
     if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
   });
@@ -285,6 +311,9 @@ void Editor::RegisterCommands() {
   dispatch_.Register(cmd::kPressRight,
                      [this](const CommandInfo&) { mouse_->RightPress(kMouseRight); });
   dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
+  // Save and Save As through the editor: a save ends the autosave of the song it wrote.
+  dispatch_.Register(cmd::kSave, [this](const CommandInfo&) { SaveCommand(false); });
+  dispatch_.Register(cmd::kSaveAs, [this](const CommandInfo&) { SaveCommand(true); });
 }
 
 void Editor::Dispatch(int number) {
@@ -325,6 +354,8 @@ bool Editor::RequestExit() {
       options_.messages->ShowMessage(msg::kAskBeforeQuit, caption::kQuit, MessageStyle::Question) ==
           MessageButton::Cancel)
     return false;
+  // The user has answered: what was not saved is meant to go.
+  if (autosave_) autosave_->Remove();
   WriteSettings();
   playback_->Stop();
   if (output_) output_->CloseSoundDevice();
@@ -338,6 +369,121 @@ bool Editor::RequestExit() {
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                               Qt::QueuedConnection);
   return true;
+}
+
+// --- autosave ---
+
+void Editor::StartAutosave(bool show) {
+  if (options_.autosave_folder.empty()) return;
+  autosave_ = std::make_unique<Autosave>(options_.autosave_folder);
+  // The lock is taken even with autosave off: the offer below must not take what a running
+  // editor is writing, and that editor must not take ours.
+  if (!autosave_->Claim()) {
+    std::fprintf(stderr, "zymbala: no autosave: %s\n", autosave_->Error().c_str());
+    return;
+  }
+  OfferRecovery(show);
+  if (settings_.autosave_seconds <= 0) return;
+  autosave_timer_ = new QTimer(window_.get());
+  autosave_timer_->setInterval(settings_.autosave_seconds * 1000);
+  QObject::connect(autosave_timer_, &QTimer::timeout, window_.get(), [this] { AutosaveTick(); });
+  autosave_timer_->start();
+}
+
+void Editor::OfferRecovery(bool show) {
+  RecoveryPresenter* presenter = options_.recovery;
+  if (!presenter && show) {
+    own_recovery_ = std::make_unique<QtRecoveryDialog>(window_.get());
+    presenter = own_recovery_.get();
+  }
+  if (!presenter) return;
+  std::vector<LeftAutosave> left = autosave_->LeftByOtherRuns();
+  while (!left.empty()) {
+    const RecoveryChoice choice = presenter->Offer(left);
+    if (choice.answer == RecoveryAnswer::kLater || choice.index >= left.size()) return;
+    if (choice.answer == RecoveryAnswer::kRecover) {
+      RecoverSong(left[choice.index]);
+      return;
+    }
+    DiscardLeft(left[choice.index]);
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(choice.index));
+  }
+}
+
+void Editor::RecoverSong(const LeftAutosave& left) {
+  const std::vector<uint8_t> bytes = ReadLeftSong(left);
+  playback_->Stop();
+  history_->Clear();
+  ResetSong(*song_);
+  if (const FileResult result = LoadSongFromBytes(*song_, bytes); !result) {
+    // The autosave stays where it is: nothing has replaced it.
+    options_.messages->ShowMessage(result.message, result.caption, MessageStyle::Plain);
+    ResetSong(*song_);
+    state_.ResetFileName();
+    state_.untitled = true;
+    state_.UpdateTitle(false);
+  } else {
+    if (left.original_path.empty()) {
+      state_.ResetFileName();
+    } else {
+      state_.current_file_name = left.original_path;
+    }
+    state_.untitled = left.original_path.empty();
+    state_.UpdateTitle(true);
+    recovered_ = !state_.untitled;
+    // Ours before theirs goes: the song is never without a copy on disk.
+    if (const std::string why =
+            autosave_->WriteNow(SerializeSong(*song_), left.original_path, NowSeconds());
+        why.empty())
+      DiscardLeft(left);
+  }
+  engine_.SetPlayPosition(*song_, 0);
+  view_.SetLeftStep(0);
+  shell_->ShowPlayerPosition(0, 0);
+  track_bar_->SongReplaced();
+  ClearSelection(selection_, ClearReason::kSongReplaced);
+  shell_->ShowWait(song_->info.wait);
+  state_.ResetMidiPrograms();
+  ResetPrograms(midi_);
+  parts_->Redraw();
+}
+
+void Editor::AutosaveTick() {
+  if (!state_.modified || !Autosaves()) return;
+  autosave_->WriteInBackground(SerializeSong(*song_),
+                               state_.untitled ? std::string() : state_.current_file_name,
+                               NowSeconds());
+}
+
+void Editor::KeepAutosave() {
+  if (!Autosaves()) return;
+  if (!state_.modified) {
+    autosave_->Wait();
+    return;
+  }
+  const std::string why =
+      autosave_->WriteNow(SerializeSong(*song_),
+                          state_.untitled ? std::string() : state_.current_file_name, NowSeconds());
+  if (!why.empty()) std::fprintf(stderr, "zymbala: autosave failed: %s\n", why.c_str());
+}
+
+void Editor::SaveCommand(bool as) {
+  if (!as && recovered_ && !state_.untitled) {
+    std::error_code ec;
+    if (std::filesystem::exists(state_.current_file_name, ec) &&
+        options_.messages->ShowMessage(kMsgOverwrite, kCaptionFileExists, MessageStyle::Confirm) ==
+            MessageButton::Cancel)
+      return;
+  }
+  if (as ? !files_->SaveAs() : !files_->Save()) return;
+  if (state_.modified) return;  // the write failed: the changes are still only in the autosave
+  recovered_ = false;
+  if (autosave_) autosave_->Remove();
+}
+
+void Editor::SongReplacedByUser() {
+  recovered_ = false;
+  if (autosave_) autosave_->Remove();
 }
 
 bool Editor::CloseRequested() {
@@ -354,6 +500,8 @@ void Editor::WriteSettings() {
   settings_.vpos = view_.SaveViewSettings();
   settings_.recent = recent_.Entries();
   settings_.midi_repeat = midi_.repeat;
+  settings_.midi_input_port = midi_input_->Model().Choice();
+  settings_.midi_step_input = midi_input_->Model().StepInput();
   settings_.midi_title = midi_.title;
   settings_.midi_author = midi_.copyright;
   settings_.audio_export = audio_export_->Remembered();

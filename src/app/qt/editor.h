@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
+#include "app/features/autosave.h"
 #include "app/features/dialogs.h"
 #include "app/file_chooser.h"
 #include "app/message_box.h"
@@ -23,6 +24,7 @@
 #include "core/selection.h"
 #include "core/song_data.h"
 #include "midi/midi_options.h"
+#include "midi_in/midi_input_port.h"
 #include "sound/audio_output.h"
 #include "sound/sound_engine.h"
 #include "ui/edit_toolbar.h"
@@ -52,6 +54,7 @@ class SongProperties;
 class EditorLinks;
 class History;
 class KeyboardPiano;
+class QtMidiInput;
 class MidiImport;
 class Playback;
 class QtShell;
@@ -73,6 +76,10 @@ struct EditorOptions {
   ExportProgress* export_progress = nullptr;  // null: the audio export's progress window
   int year = 0;                               // 0: the current local year
   bool ends_application = false;              // the exit path also ends the application's loop
+  std::string autosave_folder;                // empty: no autosave and no recovery offer
+  RecoveryPresenter* recovery = nullptr;      // null: the recovery dialog, when shown
+  // The MIDI keyboard input; null: the system's.
+  midi_in::MidiInputPort* midi_input = nullptr;
 };
 
 // The commands whose features are built: all of them.
@@ -100,6 +107,12 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   bool Exited() const { return exited_; }
   // The display-rate timer's work during playback (also callable by tests).
   void PollPlayback();
+  // The autosave timer's work: a modified song is written to the autosave folder.
+  void AutosaveTick();
+  // An end by signal: the autosave of a modified song is brought up to date and kept.
+  void KeepAutosave();
+  // Null when autosave is off or its folder could not be claimed.
+  Autosave* Autosaves() { return autosave_ && autosave_->Claimed() ? autosave_.get() : nullptr; }
 
   bool Playing() const { return engine_.Playing(); }
   SongData& Song() { return *song_; }
@@ -122,6 +135,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   TrackBarModel& TrackBarState() { return *track_bar_; }
   MouseEditing& Mouse() { return *mouse_; }
   KeyboardPiano& Piano() { return *piano_; }
+  QtMidiInput& MidiKeyboard() { return *midi_input_; }
   SoundEngine& Engine() { return engine_; }
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
   // The song listener the document calls (the player position among others).
@@ -150,6 +164,11 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void BuildFeatures(bool expects_device);
   void RegisterCommands();
   void WriteSettings();
+  void StartAutosave(bool show);
+  void OfferRecovery(bool show);
+  void RecoverSong(const LeftAutosave& left);
+  void SaveCommand(bool as);
+  void SongReplacedByUser();
 
   EditorOptions options_;
   std::unique_ptr<SongData> song_;
@@ -169,6 +188,12 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<DialogPresenter> own_dialogs_;
   std::unique_ptr<PviChooser> own_pvi_files_;
   std::unique_ptr<ExportProgress> own_export_progress_;
+  std::unique_ptr<RecoveryPresenter> own_recovery_;
+  std::unique_ptr<Autosave> autosave_;
+  QTimer* autosave_timer_ = nullptr;  // owned by the window
+  // The song came back from an autosave and has not been saved since: the first Save asks
+  // before it replaces the file on disk.
+  bool recovered_ = false;
 
   std::unique_ptr<MainWindow> window_;
   CommandMenu* menu_ = nullptr;             // owned by the window's menu bar
@@ -198,6 +223,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::string themes_folder_;
   std::unique_ptr<MouseEditing> mouse_;
   std::unique_ptr<KeyboardPiano> piano_;
+  std::unique_ptr<QtMidiInput> midi_input_;
 
   bool started_ = false;
   bool exited_ = false;

@@ -110,6 +110,7 @@ inline std::string ReadText(const std::string& path) {
 class EditorTest : public ::testing::Test {
  protected:
   std::string SettingsFile() const { return dir.File("zymbala.ini"); }
+  std::string AutosaveFolder() const { return dir.File("autosave"); }
   void WriteSettings(const std::string& text) { std::ofstream(SettingsFile()) << text; }
 
   void Start(const std::string& command_line = {}, bool show = false) {
@@ -122,6 +123,9 @@ class EditorTest : public ::testing::Test {
     options.dialogs = real_dialogs ? nullptr : &dialogs;
     options.export_progress = &progress;
     options.year = 2026;
+    options.autosave_folder = AutosaveFolder();
+    options.recovery = recovery;
+    options.midi_input = midi_input;
     editor = std::make_unique<Editor>(options);
     editor->Start(command_line, show);
   }
@@ -141,6 +145,10 @@ class EditorTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   ScriptedProgress progress;
   bool real_dialogs = false;  // the Qt dialogs instead of the script
+  // Answers the offer of autosaved songs; null: no offer.
+  RecoveryPresenter* recovery = nullptr;
+  // The MIDI input the editor reads; null: the system's.
+  midi_in::MidiInputPort* midi_input = nullptr;
   std::unique_ptr<Editor> editor;
 };
 

@@ -1,0 +1,133 @@
+#include "app/qt/qt_midi_input.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/features/editor_links.h"
+#include "app/features/editor_parts.h"
+#include "app/features/history.h"
+#include "app/features/keyboard_piano.h"
+#include "app/qt/command_menu.h"
+#include "core/note_lists.h"
+
+namespace zym::app {
+
+namespace {
+// Notes are drained often enough that a played key sounds without a felt delay; the port
+// list is cheap to read but need not be read often.
+constexpr int kDrainMs = 4;
+constexpr int kPollMs = 2000;
+constexpr int kPianoFreq = 1000;  // the piano's neutral tuning, as the computer keyboard's
+}  // namespace
+
+QMenu* PreferencesMenu(const CommandMenu& menu) {
+  for (QMenu* m : menu.TopMenus())
+    if (m->title().remove('&') == QStringLiteral("Preferences")) return m;
+  return nullptr;
+}
+
+QtMidiInput::QtMidiInput(EditorParts& parts, History& history, EditorLinks& links,
+                         const KeyboardPiano& piano, QWidget* owner, QMenu* preferences,
+                         midi_in::MidiInputPort* port)
+    : parts_(parts), history_(history), links_(links), piano_(piano) {
+  if (!port) {
+    own_port_ = midi_in::MakeSystemMidiInput();
+    port = own_port_.get();
+  }
+  model_ = std::make_unique<MidiInput>(*this, *port);
+  if (preferences) {
+    preferences->addSeparator();
+    submenu_ = preferences->addMenu(QObject::tr("MIDI &Input"));
+    QObject::connect(submenu_, &QMenu::aboutToShow, submenu_, [this] { RebuildSubmenu(); });
+    step_action_ = preferences->addAction(QObject::tr("  &Step Input"));
+    step_action_->setCheckable(true);
+    QObject::connect(step_action_, &QAction::toggled, step_action_, [this](bool on) {
+      if (on && !model_->StepInput()) cursor_ = parts_.view.GetViewPosition().left_step;
+      model_->SetStepInput(on);
+    });
+  }
+  drain_timer_ = new QTimer(owner);
+  drain_timer_->setInterval(kDrainMs);
+  QObject::connect(drain_timer_, &QTimer::timeout, owner, [this] { model_->Drain(); });
+  poll_timer_ = new QTimer(owner);
+  poll_timer_->setInterval(kPollMs);
+  QObject::connect(poll_timer_, &QTimer::timeout, owner, [this] { model_->Poll(); });
+}
+
+QtMidiInput::~QtMidiInput() {
+  delete drain_timer_;
+  delete poll_timer_;
+}
+
+void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
+  model_->LoadChoice(port_choice, step_input);
+  cursor_ = parts_.view.GetViewPosition().left_step;
+  if (step_action_) step_action_->setChecked(step_input);
+  model_->Poll();
+  drain_timer_->start();
+  poll_timer_->start();
+}
+
+void QtMidiInput::RebuildSubmenu() {
+  submenu_->clear();
+  for (const MidiMenuEntry& e : model_->MenuEntries()) {
+    QAction* a = submenu_->addAction(QString::fromStdString(e.label));
+    a->setCheckable(true);
+    a->setChecked(e.checked);
+    const std::string label = e.label;
+    QObject::connect(a, &QAction::triggered, submenu_, [this, label] { model_->Choose(label); });
+  }
+}
+
+bool QtMidiInput::KeysAllowed() const {
+  return links_.KeysAllowed();
+}
+bool QtMidiInput::Playing() const {
+  return parts_.Playing();
+}
+int QtMidiInput::CurrentTrack() const {
+  return links_.CurrentTrack();
+}
+
+void QtMidiInput::MidiNoteOn(int key, int track, int pair, int volume) {
+  parts_.engine.PianoNoteOn(key, track, kPianoFreq, pair, volume);
+}
+void QtMidiInput::MidiNoteOff(int key, int track, int pair) {
+  parts_.engine.PianoNoteOff(key, track, pair);
+}
+
+void QtMidiInput::MidiLitKeysChanged() {
+  // The key column shows both keyboards' keys.
+  auto& lit = parts_.renderer.lit_keys;
+  const auto& mine = model_->LitKeys();
+  for (size_t k = 0; k < lit.size(); ++k)
+    lit[k] = (piano_.LitKeys()[k] != 0 || (k < mine.size() && mine[k] != 0)) ? 1 : 0;
+  parts_.Redraw();
+}
+
+void QtMidiInput::ShowStatus(const std::string& text) {
+  parts_.shell.ShowInfo(text);
+}
+
+int QtMidiInput::DrawnLength() const {
+  return parts_.song.edit.drawn_length;
+}
+
+void QtMidiInput::PlaceStepNote(int32_t step, int key, int length, int volume) {
+  SongData& song = parts_.song;
+  const int t = song.current_track;
+  history_.Snapshot();
+  if (PutNote(song, step, key) == 0) {
+    history_.CancelSnapshot();
+    return;
+  }
+  SetNoteLength(song, step, length);
+  if (const NoteIndex e = EventAt(song, t, step); e != kNone)
+    song.At(t, e).volume = static_cast<uint8_t>(volume);
+  FixOverlaps(song, t);
+  parts_.Redraw();
+}
+
+}  // namespace zym::app

@@ -1,0 +1,74 @@
+// MIDI keyboard input in the Qt editor: the system port (or one a test hands in), a timer
+// that drains its notes on the UI thread, another that watches the port list, the
+// Preferences > MIDI Input submenu and the Step Input item. The work itself is MidiInput's.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/features/midi_input.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+class QWidget;
+
+namespace zym::app {
+
+struct EditorParts;
+class History;
+class EditorLinks;
+class KeyboardPiano;
+class CommandMenu;
+
+// The menu bar's Preferences menu; null when it has none.
+QMenu* PreferencesMenu(const CommandMenu& menu);
+
+class QtMidiInput final : public MidiInputHost {
+ public:
+  // `port` null: the system's MIDI input. `preferences` is the menu the items go into.
+  QtMidiInput(EditorParts& parts, History& history, EditorLinks& links, const KeyboardPiano& piano,
+              QWidget* owner, QMenu* preferences, midi_in::MidiInputPort* port);
+  ~QtMidiInput() override;
+
+  // The settings' choice; opens what it names and starts the timers.
+  void Start(const std::string& port_choice, bool step_input);
+  MidiInput& Model() { return *model_; }
+  QMenu* Submenu() const { return submenu_; }
+  QAction* StepInputAction() const { return step_action_; }
+  // The timers' work, callable by tests.
+  void Drain() { model_->Drain(); }
+  void Poll() { model_->Poll(); }
+  // The step cursor, set to the view's left edge when Step Input is switched on.
+  int32_t Cursor() const { return cursor_; }
+
+ private:
+  void RebuildSubmenu();
+
+  // MidiInputHost
+  bool KeysAllowed() const override;
+  bool Playing() const override;
+  int CurrentTrack() const override;
+  void MidiNoteOn(int key, int track, int pair, int volume) override;
+  void MidiNoteOff(int key, int track, int pair) override;
+  void MidiLitKeysChanged() override;
+  void ShowStatus(const std::string& text) override;
+  int32_t CursorStep() const override { return cursor_; }
+  int DrawnLength() const override;
+  void PlaceStepNote(int32_t step, int key, int length, int volume) override;
+  void SetCursorStep(int32_t step) override { cursor_ = step; }
+
+  EditorParts& parts_;
+  History& history_;
+  EditorLinks& links_;
+  const KeyboardPiano& piano_;
+  std::unique_ptr<midi_in::MidiInputPort> own_port_;
+  std::unique_ptr<MidiInput> model_;
+  QMenu* submenu_ = nullptr;  // owned by the Preferences menu
+  QAction* step_action_ = nullptr;
+  QTimer* drain_timer_ = nullptr;  // owned by `owner`
+  QTimer* poll_timer_ = nullptr;
+  int32_t cursor_ = 0;
+};
+
+}  // namespace zym::app

@@ -1,0 +1,80 @@
+// A MIDI input the tests drive: ports appear and vanish, notes arrive on demand. Header-only
+// so that any model test can use it without linking the system backend.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "midi_in/midi_input_port.h"
+
+namespace zym::midi_in {
+
+class FakeMidiInput final : public MidiInputPort {
+ public:
+  explicit FakeMidiInput(bool available = true) : available_(available) {}
+
+  // --- the test's side ---
+  void SetPorts(std::vector<PortInfo> ports) {
+    ports_ = std::move(ports);
+    // A vanished device stops delivering, as the system's would.
+    if (!open_.empty() && std::none_of(ports_.begin(), ports_.end(),
+                                       [&](const PortInfo& p) { return p.name == open_; }))
+      lost_ = true;
+  }
+  void FailNextOpen(std::string error) { open_error_ = std::move(error); }
+  // Queued only while a port is open and present, as a real device's messages would be.
+  void Send(uint8_t note, uint8_t velocity) {
+    if (!open_.empty() && !lost_) queue_.push_back({note, velocity, velocity != 0});
+  }
+  void SendOff(uint8_t note) { Send(note, 0); }
+  int open_count() const { return open_count_; }
+
+  // --- MidiInputPort ---
+  bool Available() const override { return available_; }
+  std::vector<PortInfo> ListPorts() override {
+    return available_ ? ports_ : std::vector<PortInfo>{};
+  }
+  bool Open(const std::string& name) override {
+    Close();
+    if (!available_) return false;
+    if (!open_error_.empty()) {
+      error_ = std::exchange(open_error_, {});
+      return false;
+    }
+    if (std::none_of(ports_.begin(), ports_.end(),
+                     [&](const PortInfo& p) { return p.name == name; })) {
+      error_ = "no port " + name;
+      return false;
+    }
+    open_ = name;
+    lost_ = false;
+    ++open_count_;
+    return true;
+  }
+  void Close() override {
+    open_.clear();
+    lost_ = false;
+    queue_.clear();
+  }
+  std::string OpenName() const override { return open_; }
+  std::optional<NoteEvent> PollNote() override {
+    if (queue_.empty()) return std::nullopt;
+    NoteEvent e = queue_.front();
+    queue_.pop_front();
+    return e;
+  }
+  std::string Error() const override { return available_ ? error_ : "no MIDI sequencer"; }
+
+ private:
+  bool available_;
+  std::vector<PortInfo> ports_;
+  std::string open_;
+  bool lost_ = false;
+  std::string open_error_;
+  std::string error_;
+  std::deque<NoteEvent> queue_;
+  int open_count_ = 0;
+};
+
+}  // namespace zym::midi_in

@@ -1,0 +1,62 @@
+// Live MIDI input behind one small interface: the ports there are, one of them open, and the
+// note messages it sent. The system port (RtMidi over the ALSA sequencer) delivers on its own
+// thread, which only pushes into a lock-free ring; the UI thread polls the ring. Tests use
+// FakeMidiInput. No Qt, no RtMidi types here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zym::midi_in {
+
+struct PortInfo {
+  std::string name;
+  // A port that only passes on what other programs send (ALSA's "Midi Through"): never the
+  // automatic choice, since nothing is played into it by hand.
+  bool software_through = false;
+  bool operator==(const PortInfo&) const = default;
+};
+
+// A note on with velocity 1 .. 127, or a note off (velocity 0; a note on with velocity 0 is
+// reported as an off).
+struct NoteEvent {
+  uint8_t note = 0;
+  uint8_t velocity = 0;
+  bool on = false;
+  bool operator==(const NoteEvent&) const = default;
+};
+
+class MidiInputPort {
+ public:
+  virtual ~MidiInputPort() = default;
+  // False when the system has no MIDI sequencer (or no permission to it); Error() says why.
+  virtual bool Available() const = 0;
+  // The ports now present; empty when not Available.
+  virtual std::vector<PortInfo> ListPorts() = 0;
+  // Opens the port of that name (closing any other); false, with Error() set, on failure.
+  virtual bool Open(const std::string& name) = 0;
+  virtual void Close() = 0;
+  // The name of the open port; empty when none is open.
+  virtual std::string OpenName() const = 0;
+  // The next note message received, oldest first. UI thread.
+  virtual std::optional<NoteEvent> PollNote() = 0;
+  virtual std::string Error() const = 0;
+};
+
+// Reads one raw MIDI message: note on (0x9n) and note off (0x8n) of any channel; nothing for
+// every other message, running status included (RtMidi hands over whole messages).
+std::optional<NoteEvent> ParseNoteMessage(const uint8_t* bytes, size_t size);
+
+// A port name as the system gives it, without the trailing client:port address, which can
+// change when a device is plugged in again.
+std::string StablePortName(const std::string& system_name);
+
+// The computer's MIDI input through RtMidi on the ALSA sequencer. Never null; a system
+// without a sequencer gives a port that is not Available.
+std::unique_ptr<MidiInputPort> MakeSystemMidiInput();
+
+}  // namespace zym::midi_in

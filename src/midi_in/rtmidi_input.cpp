@@ -1,0 +1,137 @@
+#include <RtMidi.h>
+
+#include <cctype>
+#include <exception>
+#include <thread>
+
+#include "midi_in/midi_input_port.h"
+#include "sound/spsc_ring.h"
+
+namespace zym::midi_in {
+
+std::optional<NoteEvent> ParseNoteMessage(const uint8_t* bytes, size_t size) {
+  if (bytes == nullptr || size < 3) return std::nullopt;
+  const uint8_t kind = bytes[0] & 0xF0;
+  if (kind != 0x80 && kind != 0x90) return std::nullopt;
+  const uint8_t note = bytes[1], velocity = bytes[2];
+  if (note > 127 || velocity > 127) return std::nullopt;
+  if (kind == 0x80 || velocity == 0) return NoteEvent{note, 0, false};
+  return NoteEvent{note, velocity, true};
+}
+
+std::string StablePortName(const std::string& system_name) {
+  // ALSA names end in " client:port", e.g. "Keystation 49:Keystation 49 MIDI 1 24:0".
+  size_t end = system_name.size();
+  size_t i = end;
+  while (i > 0 && std::isdigit(static_cast<unsigned char>(system_name[i - 1]))) --i;
+  if (i == end || i == 0 || system_name[i - 1] != ':') return system_name;
+  size_t j = i - 1;
+  size_t k = j;
+  while (k > 0 && std::isdigit(static_cast<unsigned char>(system_name[k - 1]))) --k;
+  if (k == j || k == 0 || system_name[k - 1] != ' ') return system_name;
+  return system_name.substr(0, k - 1);
+}
+
+namespace {
+
+bool IsSoftwareThrough(const std::string& name) {
+  return name.rfind("Midi Through", 0) == 0;
+}
+
+class RtMidiInput final : public MidiInputPort {
+ public:
+  RtMidiInput() {
+    try {
+      in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Zymbala");
+      // Errors after construction (a device unplugged mid-read) come here, not as
+      // exceptions on RtMidi's thread.
+      in_->setErrorCallback(&RtMidiInput::OnError, this);
+      in_->ignoreTypes(true, true, true);
+    } catch (const std::exception& e) {
+      in_.reset();
+      error_ = e.what();
+    }
+  }
+  ~RtMidiInput() override { Close(); }
+
+  bool Available() const override { return in_ != nullptr; }
+
+  std::vector<PortInfo> ListPorts() override {
+    std::vector<PortInfo> ports;
+    if (!in_) return ports;
+    const unsigned count = in_->getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+      const std::string name = StablePortName(in_->getPortName(i));
+      if (name.empty()) continue;  // vanished between the count and the name
+      ports.push_back({name, IsSoftwareThrough(name)});
+    }
+    return ports;
+  }
+
+  bool Open(const std::string& name) override {
+    Close();
+    if (!in_) return false;
+    const unsigned count = in_->getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+      if (StablePortName(in_->getPortName(i)) != name) continue;
+      error_.clear();
+      try {
+        in_->openPort(i, "Zymbala Input");
+      } catch (const std::exception& e) {
+        error_ = e.what();
+      }
+      if (!in_->isPortOpen()) {
+        if (error_.empty()) error_ = "cannot open " + name;
+        return false;
+      }
+      in_->setCallback(&RtMidiInput::OnMessage, this);
+      open_ = name;
+      return true;
+    }
+    error_ = "no MIDI port " + name;
+    return false;
+  }
+
+  void Close() override {
+    if (!in_ || open_.empty()) return;
+    in_->cancelCallback();
+    in_->closePort();
+    open_.clear();
+  }
+
+  std::string OpenName() const override { return open_; }
+
+  std::optional<NoteEvent> PollNote() override { return ring_.Pop(); }
+
+  std::string Error() const override { return error_; }
+
+ private:
+  // RtMidi's input thread: no allocation, no lock; a full ring drops the note.
+  static void OnMessage(double, std::vector<unsigned char>* message, void* self) {
+    if (message == nullptr) return;
+    if (auto e = ParseNoteMessage(message->data(), message->size()))
+      static_cast<RtMidiInput*>(self)->ring_.Push(*e);
+  }
+  // Errors of the calls made from here arrive on the UI thread and are kept; one raised on
+  // RtMidi's own thread is dropped, since the UI thread may be reading the text. Warnings
+  // are ignored.
+  static void OnError(RtMidiError::Type type, const std::string& text, void* self) {
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    auto* input = static_cast<RtMidiInput*>(self);
+    if (std::this_thread::get_id() == input->owner_) input->error_ = text;
+  }
+
+  const std::thread::id owner_ = std::this_thread::get_id();
+  std::unique_ptr<RtMidiIn> in_;
+  std::string open_;
+  std::string error_;
+  SpscRing<NoteEvent, 256> ring_;
+};
+
+}  // namespace
+
+std::unique_ptr<MidiInputPort> MakeSystemMidiInput() {
+  return std::make_unique<RtMidiInput>();
+}
+
+}  // namespace zym::midi_in
