@@ -68,12 +68,9 @@ AboutDialog::AboutDialog(std::function<void()> play_sound, QWidget* owner)
   top->addLayout(texts);
   layout->addLayout(top);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = AddOkButtons(
-      this, buttons, [this] { accept(); }, CancelButton::kNone);
-  layout->addLayout(buttons);
-  ok->setFocus();
+  AddOkRow(
+      this, layout, [this] { accept(); }, CancelButton::kNone)
+      ->setFocus();
 }
 
 }  // namespace zym::ui

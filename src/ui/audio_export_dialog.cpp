@@ -87,10 +87,7 @@ AudioExportDialog::AudioExportDialog(ExportSettings& draft, AudioExportRules rul
   mutes_->setChecked(draft_.honour_mutes);
   layout->addWidget(mutes_);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  AddOkButtons(this, buttons, [this] { PressOk(); });
-  layout->addLayout(buttons);
+  AddOkRow(this, layout, [this] { PressOk(); });
 
   ShowRates();
   connect(format_, &QComboBox::currentIndexChanged, this, [this] { FormatChosen(); });

@@ -81,10 +81,7 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(
   side->addStretch();
 
   // Enter presses OK; Esc rejects.
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  AddOkButtons(this, buttons, [this] { PressOk(); });
-  layout->addLayout(buttons);
+  AddOkRow(this, layout, [this] { PressOk(); });
   ShowModel();
 }
 

@@ -23,4 +23,13 @@ QPushButton* AddOkButtons(QDialog* dialog, QHBoxLayout* row, std::function<void(
   return ok;
 }
 
+QPushButton* AddOkRow(QDialog* dialog, QBoxLayout* layout, std::function<void()> on_ok,
+                      CancelButton cancel) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  QPushButton* ok = AddOkButtons(dialog, row, std::move(on_ok), cancel);
+  layout->addLayout(row);
+  return ok;
+}
+
 }  // namespace zym::ui

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -15,5 +16,8 @@ enum class CancelButton { kShown, kNone };
 // Appends OK (and Cancel) to `row`; `on_ok` runs when OK is pressed. Returns the OK button.
 QPushButton* AddOkButtons(QDialog* dialog, QHBoxLayout* row, std::function<void()> on_ok,
                           CancelButton cancel = CancelButton::kShown);
+// The same in a row of their own, at its right end, appended to `layout`.
+QPushButton* AddOkRow(QDialog* dialog, QBoxLayout* layout, std::function<void()> on_ok,
+                      CancelButton cancel = CancelButton::kShown);
 
 }  // namespace zym::ui

@@ -51,12 +51,9 @@ MemoryUsageDialog::MemoryUsageDialog(std::span<const PoolUsage, kTrackCount> usa
   grid->setColumnMinimumWidth(3, 16);
   layout->addLayout(grid);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = AddOkButtons(
-      this, buttons, [this] { accept(); }, CancelButton::kNone);
-  layout->addLayout(buttons);
-  ok->setFocus();
+  AddOkRow(
+      this, layout, [this] { accept(); }, CancelButton::kNone)
+      ->setFocus();
 }
 
 }  // namespace zym::ui

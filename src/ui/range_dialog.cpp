@@ -92,10 +92,7 @@ RangeDialog::RangeDialog(RangeDialogModel& model, std::function<void()> on_ok, Q
   }
 
   // Enter presses OK, which applies and keeps the dialog open; Esc rejects.
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  AddOkButtons(this, buttons, [this] { PressOk(); });
-  layout->addLayout(buttons);
+  AddOkRow(this, layout, [this] { PressOk(); });
   ShowModel();
 }
 
