@@ -53,13 +53,16 @@ std::string WriteBoth(const std::string& song_file, const std::string& note_file
   return {};
 }
 
-// True while another process holds the lock on `lock_file`.
-bool HeldByLiveRun(const std::string& lock_file) {
-  const int fd = open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  close(fd);  // also lets go of the shared lock just taken
-  return held;
+// Takes the lock on `lock_file` (made when a crash left none); -1 while another process
+// holds it, a live run or another editor offering the same pair.
+int HoldLock(const std::string& lock_file) {
+  const int fd = open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -103,6 +106,7 @@ Autosave::Autosave(std::string folder)
 
 Autosave::~Autosave() {
   Wait();
+  ReleaseLeft();
   if (lock_fd_ >= 0) {
     close(lock_fd_);
     std::error_code ec;
@@ -180,7 +184,13 @@ bool Autosave::Exists() const {
   return Claimed() && fs::exists(note_file_, ec) && fs::exists(song_file_, ec);
 }
 
-std::vector<LeftAutosave> Autosave::LeftByOtherRuns() const {
+void Autosave::ReleaseLeft() {
+  for (const int fd : held_left_) close(fd);
+  held_left_.clear();
+}
+
+std::vector<LeftAutosave> Autosave::LeftByOtherRuns() {
+  ReleaseLeft();
   std::vector<LeftAutosave> left;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -191,11 +201,17 @@ std::vector<LeftAutosave> Autosave::LeftByOtherRuns() const {
     fs::path lock = note;
     lock.replace_extension(kLockExtension);
     std::error_code exists_ec;
-    if (!fs::is_regular_file(song, exists_ec) || HeldByLiveRun(lock.string())) continue;
+    if (!fs::is_regular_file(song, exists_ec)) continue;
+    const int held = HoldLock(lock.string());
+    if (held < 0) continue;
     std::ifstream in(note, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LeftAutosave entry{song.string(), note.string(), lock.string(), {}, 0, 0};
-    if (!ParseAutosaveNote(text, entry.original_path, entry.saved_at)) continue;
+    if (!ParseAutosaveNote(text, entry.original_path, entry.saved_at)) {
+      close(held);
+      continue;
+    }
+    held_left_.push_back(held);
     std::error_code time_ec;
     entry.note_written = fs::last_write_time(note, time_ec).time_since_epoch().count();
     left.push_back(std::move(entry));

@@ -61,9 +61,11 @@ class Autosave {
   // Whether this run's autosave is on disk.
   bool Exists() const;
 
-  // What dead runs left in the folder, newest first; this run's own pair and any whose run
-  // still holds its lock are left out.
-  std::vector<LeftAutosave> LeftByOtherRuns() const;
+  // What dead runs left in the folder, newest first; this run's own pair and any whose lock
+  // another process holds are left out. This run holds the lock of each pair listed until
+  // ReleaseLeft, so that a second editor starting at the same moment does not offer it too.
+  std::vector<LeftAutosave> LeftByOtherRuns();
+  void ReleaseLeft();
 
  private:
   std::string folder_;
@@ -71,6 +73,7 @@ class Autosave {
   std::string note_file_;
   std::string lock_file_;
   int lock_fd_ = -1;
+  std::vector<int> held_left_;  // locks of the pairs LeftByOtherRuns listed
   std::string error_;
   std::vector<uint8_t> last_written_;
   std::future<std::string> pending_;

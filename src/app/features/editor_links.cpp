@@ -22,6 +22,7 @@ void EditorLinks::RebuildDrumVoice(int drum, int instrument) {
   parts_.engine.RebuildDrumVoice(drum, instrument);
 }
 void EditorLinks::PreviewNote(int track, int key, int freq, int milliseconds) {
+  if (previews_muted_) return;
   parts_.engine.PreviewNote(key, track, freq, milliseconds);
 }
 void EditorLinks::SetPlayPosition(int32_t pos) {
@@ -144,10 +145,14 @@ void EditorLinks::PianoNoteOff(int key, int track, int pair) {
   parts_.engine.PianoNoteOff(key, track, pair);
 }
 void EditorLinks::LitKeysChanged() {
-  if (!piano_) return;
   // The score shows keys 0 to 95; a shifted key beyond them only sounds (or not at all).
+  // Both keyboards' keys are lit: one changing its keys must not put out the other's.
   auto& lit = parts_.renderer.lit_keys;
-  for (size_t k = 0; k < lit.size(); ++k) lit[k] = piano_->LitKeys()[k] != 0 ? 1 : 0;
+  for (size_t k = 0; k < lit.size(); ++k) {
+    const bool from_piano = piano_ && piano_->LitKeys()[k] != 0;
+    const bool from_midi = midi_lit_ && k < midi_lit_->size() && (*midi_lit_)[k] != 0;
+    lit[k] = from_piano || from_midi ? 1 : 0;
+  }
   parts_.Redraw();
 }
 

@@ -3,6 +3,8 @@
 // answered by the part that does the work. Nothing here holds state of its own. UI thread.
 #pragma once
 
+#include <array>
+
 #include <functional>
 
 #include "app/app_state.h"
@@ -36,6 +38,11 @@ class EditorLinks final : public SongListener,
     mouse_prefs_ = mouse_prefs;
     piano_ = piano;
   }
+  // The keys a MIDI keyboard holds, lit beside the computer keyboard's (null: none).
+  void SetMidiLitKeys(const std::array<uint8_t, KEY_COUNT>* keys) { midi_lit_ = keys; }
+  // While set, a placed note sounds no preview (a note step-entered from a MIDI keyboard
+  // already sounds from the keyboard).
+  void MutePreviews(bool muted) { previews_muted_ = muted; }
   // What the track bar's "Tr" and "Wait" buttons open.
   void SetDialogOpeners(std::function<void()> instruments, std::function<void()> properties) {
     open_instruments_ = std::move(instruments);
@@ -133,6 +140,8 @@ class EditorLinks final : public SongListener,
   EditToolbarModel* edit_toolbar_ = nullptr;
   MouseEditingPrefs* mouse_prefs_ = nullptr;
   const KeyboardPiano* piano_ = nullptr;
+  const std::array<uint8_t, KEY_COUNT>* midi_lit_ = nullptr;
+  bool previews_muted_ = false;
   std::function<void(const std::string&)> song_loaded_;
   std::function<void(const std::string&)> song_saved_;
   std::function<void()> open_instruments_;

@@ -277,7 +277,7 @@ void Editor::BuildFeatures(bool expects_device) {
                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   });
   links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get(), edit_toolbar_.get());
-  midi_input_ = std::make_unique<QtMidiInput>(*parts_, *history_, *links_, *piano_, window_.get(),
+  midi_input_ = std::make_unique<QtMidiInput>(*parts_, *history_, *links_, window_.get(),
                                               PreferencesMenu(*menu_), options_.midi_input);
   playback_->SetBeforePlayHandler([this] {
     if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
@@ -383,6 +383,7 @@ void Editor::StartAutosave(bool show) {
     return;
   }
   OfferRecovery(show);
+  autosave_->ReleaseLeft();
   if (settings_.autosave_seconds <= 0) return;
   autosave_timer_ = new QTimer(window_.get());
   autosave_timer_->setInterval(settings_.autosave_seconds * 1000);
@@ -431,6 +432,8 @@ void Editor::RecoverSong(const LeftAutosave& left) {
     state_.untitled = left.original_path.empty();
     state_.UpdateTitle(true);
     recovered_ = !state_.untitled;
+    // The song's own default pan and volume, as opening it would load them.
+    if (!state_.untitled) song_->listener->SongFileLoaded(left.original_path);
     // Ours before theirs goes: the song is never without a copy on disk.
     if (const std::string why =
             autosave_->WriteNow(SerializeSong(*song_), left.original_path, NowSeconds());

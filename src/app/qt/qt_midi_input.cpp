@@ -8,7 +8,6 @@
 #include "app/features/editor_links.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
-#include "app/features/keyboard_piano.h"
 #include "app/qt/command_menu.h"
 #include "core/note_lists.h"
 
@@ -28,15 +27,15 @@ QMenu* PreferencesMenu(const CommandMenu& menu) {
   return nullptr;
 }
 
-QtMidiInput::QtMidiInput(EditorParts& parts, History& history, EditorLinks& links,
-                         const KeyboardPiano& piano, QWidget* owner, QMenu* preferences,
-                         midi_in::MidiInputPort* port)
-    : parts_(parts), history_(history), links_(links), piano_(piano) {
+QtMidiInput::QtMidiInput(EditorParts& parts, History& history, EditorLinks& links, QWidget* owner,
+                         QMenu* preferences, midi_in::MidiInputPort* port)
+    : parts_(parts), history_(history), links_(links) {
   if (!port) {
     own_port_ = midi_in::MakeSystemMidiInput();
     port = own_port_.get();
   }
   model_ = std::make_unique<MidiInput>(*this, *port);
+  links_.SetMidiLitKeys(&model_->LitKeys());
   if (preferences) {
     preferences->addSeparator();
     submenu_ = preferences->addMenu(QObject::tr("MIDI &Input"));
@@ -44,30 +43,54 @@ QtMidiInput::QtMidiInput(EditorParts& parts, History& history, EditorLinks& link
     step_action_ = preferences->addAction(QObject::tr("  &Step Input"));
     step_action_->setCheckable(true);
     QObject::connect(step_action_, &QAction::toggled, step_action_, [this](bool on) {
-      if (on && !model_->StepInput()) cursor_ = parts_.view.GetViewPosition().left_step;
+      if (on && !model_->StepInput()) SetCursorStep(parts_.view.GetViewPosition().left_step);
       model_->SetStepInput(on);
     });
   }
   drain_timer_ = new QTimer(owner);
   drain_timer_->setInterval(kDrainMs);
-  QObject::connect(drain_timer_, &QTimer::timeout, owner, [this] { model_->Drain(); });
+  QObject::connect(drain_timer_, &QTimer::timeout, owner, [this] { Drain(); });
   poll_timer_ = new QTimer(owner);
   poll_timer_->setInterval(kPollMs);
   QObject::connect(poll_timer_, &QTimer::timeout, owner, [this] { model_->Poll(); });
 }
 
 QtMidiInput::~QtMidiInput() {
+  links_.SetMidiLitKeys(nullptr);
   delete drain_timer_;
   delete poll_timer_;
 }
 
 void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
   model_->LoadChoice(port_choice, step_input);
-  cursor_ = parts_.view.GetViewPosition().left_step;
+  SetCursorStep(parts_.view.GetViewPosition().left_step);
   if (step_action_) step_action_->setChecked(step_input);
   model_->Poll();
   drain_timer_->start();
   poll_timer_->start();
+}
+
+void QtMidiInput::Drain() {
+  FollowView();
+  model_->Drain();
+}
+
+void QtMidiInput::FollowView() {
+  const int32_t left = parts_.view.GetViewPosition().left_step;
+  if (left != view_left_) cursor_ = view_left_ = left;
+}
+
+void QtMidiInput::SetCursorStep(int32_t step) {
+  cursor_ = step;
+  ScoreView& view = parts_.view;
+  const int32_t shown = std::max(1, (view.client_width - KEY_COLUMN_WIDTH) / view.note_width);
+  const int32_t left = view.GetViewPosition().left_step;
+  if (step < left || step >= left + shown) {
+    // The cursor's measure comes to the left edge, as a scroll by the user would bring it.
+    const int32_t m = view.MeasureSteps();
+    view.ScrollSteps(kThumbPosition, std::min(step - step % m, view.step_limit));
+  }
+  view_left_ = view.GetViewPosition().left_step;
 }
 
 void QtMidiInput::RebuildSubmenu() {
@@ -99,12 +122,7 @@ void QtMidiInput::MidiNoteOff(int key, int track, int pair) {
 }
 
 void QtMidiInput::MidiLitKeysChanged() {
-  // The key column shows both keyboards' keys.
-  auto& lit = parts_.renderer.lit_keys;
-  const auto& mine = model_->LitKeys();
-  for (size_t k = 0; k < lit.size(); ++k)
-    lit[k] = (piano_.LitKeys()[k] != 0 || (k < mine.size() && mine[k] != 0)) ? 1 : 0;
-  parts_.Redraw();
+  links_.LitKeysChanged();
 }
 
 void QtMidiInput::ShowStatus(const std::string& text) {
@@ -119,7 +137,11 @@ void QtMidiInput::PlaceStepNote(int32_t step, int key, int length, int volume) {
   SongData& song = parts_.song;
   const int t = song.current_track;
   history_.Snapshot();
-  if (PutNote(song, step, key) == 0) {
+  // The key already sounds from the MIDI keyboard: no second preview of it.
+  links_.MutePreviews(true);
+  const int put = PutNote(song, step, key);
+  links_.MutePreviews(false);
+  if (put == 0) {
     history_.CancelSnapshot();
     return;
   }

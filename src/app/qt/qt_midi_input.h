@@ -18,7 +18,6 @@ namespace zym::app {
 struct EditorParts;
 class History;
 class EditorLinks;
-class KeyboardPiano;
 class CommandMenu;
 
 // The menu bar's Preferences menu; null when it has none.
@@ -27,8 +26,8 @@ QMenu* PreferencesMenu(const CommandMenu& menu);
 class QtMidiInput final : public MidiInputHost {
  public:
   // `port` null: the system's MIDI input. `preferences` is the menu the items go into.
-  QtMidiInput(EditorParts& parts, History& history, EditorLinks& links, const KeyboardPiano& piano,
-              QWidget* owner, QMenu* preferences, midi_in::MidiInputPort* port);
+  QtMidiInput(EditorParts& parts, History& history, EditorLinks& links, QWidget* owner,
+              QMenu* preferences, midi_in::MidiInputPort* port);
   ~QtMidiInput() override;
 
   // The settings' choice; opens what it names and starts the timers.
@@ -37,13 +36,16 @@ class QtMidiInput final : public MidiInputHost {
   QMenu* Submenu() const { return submenu_; }
   QAction* StepInputAction() const { return step_action_; }
   // The timers' work, callable by tests.
-  void Drain() { model_->Drain(); }
+  void Drain();
   void Poll() { model_->Poll(); }
-  // The step cursor, set to the view's left edge when Step Input is switched on.
+  // The step cursor: the view's left edge when Step Input is switched on and whenever the
+  // view is scrolled; it advances by each note's length, and the view follows it.
   int32_t Cursor() const { return cursor_; }
 
  private:
   void RebuildSubmenu();
+  // A scroll of the view since the cursor was last set moves the cursor to its left edge.
+  void FollowView();
 
   // MidiInputHost
   bool KeysAllowed() const override;
@@ -56,12 +58,11 @@ class QtMidiInput final : public MidiInputHost {
   int32_t CursorStep() const override { return cursor_; }
   int DrawnLength() const override;
   void PlaceStepNote(int32_t step, int key, int length, int volume) override;
-  void SetCursorStep(int32_t step) override { cursor_ = step; }
+  void SetCursorStep(int32_t step) override;
 
   EditorParts& parts_;
   History& history_;
   EditorLinks& links_;
-  const KeyboardPiano& piano_;
   std::unique_ptr<midi_in::MidiInputPort> own_port_;
   std::unique_ptr<MidiInput> model_;
   QMenu* submenu_ = nullptr;  // owned by the Preferences menu
@@ -69,6 +70,7 @@ class QtMidiInput final : public MidiInputHost {
   QTimer* drain_timer_ = nullptr;  // owned by `owner`
   QTimer* poll_timer_ = nullptr;
   int32_t cursor_ = 0;
+  int32_t view_left_ = 0;  // the view's left edge when the cursor was last set
 };
 
 }  // namespace zym::app

@@ -10,6 +10,7 @@
 #include "app/commands/command_ids.h"
 #include "app/features/autosave.h"
 #include "app/settings.h"
+#include "core/pvi_file.h"
 #include "core/song_file.h"
 #include "editor_fixture.h"
 
@@ -89,6 +90,22 @@ TEST_F(AutosaveFolderTest, ALiveRunsAutosaveIsNotOfferedAndADeadOnesIs) {
   EXPECT_EQ(ReadLeftSong(left[0]), Bytes("song one"));
   DiscardLeft(left[0]);
   EXPECT_TRUE(second.LeftByOtherRuns().empty());
+}
+
+TEST_F(AutosaveFolderTest, TwoEditorsStartingTogetherDoNotBothOfferOneDeadAutosave) {
+  {
+    Autosave dead(Folder());
+    ASSERT_TRUE(dead.Claim());
+    ASSERT_EQ(dead.WriteNow(Bytes("left"), "/m/left.zym", 5), "");
+  }
+  Autosave a(Folder()), b(Folder());
+  ASSERT_TRUE(a.Claim());
+  ASSERT_TRUE(b.Claim());
+  EXPECT_EQ(a.LeftByOtherRuns().size(), 1u);
+  EXPECT_TRUE(b.LeftByOtherRuns().empty()) << "the first one's offer holds it";
+  a.ReleaseLeft();  // answered "later"
+  EXPECT_EQ(b.LeftByOtherRuns().size(), 1u);
+  EXPECT_TRUE(a.LeftByOtherRuns().empty());
 }
 
 TEST_F(AutosaveFolderTest, AKilledProcessLeavesAFreeLockAndItsSong) {
@@ -261,10 +278,17 @@ TEST_F(EditorAutosaveTest, AKilledRunsSongIsOfferedAndRecoveredUnderItsName) {
   ASSERT_TRUE(AutosaveOnDisk());
   editor.reset();  // no exit path: what a kill leaves
 
+  // The song's own default pan and volume come back with it, as an Open gives them.
+  SongData with_pvi;
+  ResetSong(with_pvi);
+  with_pvi.default_volume[3] = 33;
+  ASSERT_TRUE(SavePviBesideSong(with_pvi, song_path));
+  WriteSettings("[INIT_PAN_VOL]\nautosave=1\n");
   script.answers.push_back({RecoveryAnswer::kRecover, 0});
   Start();
   ASSERT_EQ(script.offered, (std::vector<std::vector<std::string>>{{song_path}}));
   EXPECT_EQ(zym::test::Events(editor->Song(), 0), edited);
+  EXPECT_EQ(editor->Song().default_volume[3], 33);
   EXPECT_EQ(Title(), "tune.zym* - Zymbala 3");
   EXPECT_TRUE(editor->State().modified);
   EXPECT_FALSE(editor->State().untitled);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/commands/command_ids.h"
+#include "app/features/keyboard_piano.h"
 #include "app/features/midi_input.h"
 #include "app/qt/qt_midi_input.h"
 #include "editor_fixture.h"
@@ -308,6 +309,49 @@ TEST_F(EditorMidiInputTest, StepInputWritesAtTheCursorWithTheDrawnLengthAndUndoe
   EXPECT_EQ(EventCount(track), 1);
   editor->Dispatch(cmd::kUndo);
   EXPECT_EQ(EventCount(track), 0);
+}
+
+TEST_F(EditorMidiInputTest, TheCursorFollowsAScrollAndTheViewFollowsTheCursor) {
+  WriteSettings("[MIDI_INPUT]\nPort=Automatic\nStepInput=1\n");
+  Start();
+  SongData& song = editor->Song();
+  ScoreView& view = editor->View();
+  song.edit.drawn_length = 16;
+  const int32_t m = view.MeasureSteps();
+  const int32_t shown = (view.client_width - KEY_COLUMN_WIDTH) / view.note_width;
+  ASSERT_GT(view.step_limit, 4 * m + shown) << "room to scroll";
+
+  view.ScrollSteps(kThumbPosition, 2 * m);  // the user scrolls: the next note goes there
+  port.Send(69, 100);
+  Midi().Drain();
+  EXPECT_EQ(std::get<0>(zym::test::Events(song, song.current_track).at(0)), 2 * m);
+
+  // Notes beyond the right edge bring their measure to the left edge, and go on from there.
+  const int notes = shown / 16 + 1;
+  for (int i = 0; i < notes; ++i) {
+    port.SendOff(69);
+    port.Send(69, 100);
+  }
+  Midi().Drain();
+  const int32_t cursor = Midi().Cursor();
+  EXPECT_EQ(cursor, 2 * m + 16 * (notes + 1));
+  EXPECT_EQ(view.left_step, (cursor - 16) - (cursor - 16) % m) << "the last note's measure";
+  EXPECT_EQ(zym::test::Events(song, song.current_track).size(), static_cast<size_t>(notes + 1));
+}
+
+TEST_F(EditorMidiInputTest, BothKeyboardsKeysStayLitTogether) {
+  Start();
+  port.Send(69, 100);  // key 45 from the MIDI keyboard
+  Midi().Drain();
+  editor->Piano().PianoKeyDown('Z', false);  // key 33 from the computer keyboard
+  EXPECT_EQ(editor->Renderer().lit_keys[33], 1);
+  EXPECT_EQ(editor->Renderer().lit_keys[45], 1);
+  editor->Piano().PianoKeyUp('Z');
+  EXPECT_EQ(editor->Renderer().lit_keys[33], 0);
+  EXPECT_EQ(editor->Renderer().lit_keys[45], 1) << "still held on the MIDI keyboard";
+  port.SendOff(69);
+  Midi().Drain();
+  EXPECT_EQ(editor->Renderer().lit_keys[45], 0);
 }
 
 TEST_F(EditorMidiInputTest, WithoutASequencerTheStatusLineSaysSoOnceAndEditingGoesOn) {
