@@ -1,5 +1,6 @@
 #include "ui/surface_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zym::ui {
@@ -31,9 +32,14 @@ QPixmap ScaledSurfacePixmap(const Surface& surface, int scale) {
 }
 
 QIcon CrispIcon(const Surface& surface, qreal ratio) {
-  const QPixmap pixmap = ScaledSurfacePixmap(surface, PictureScale(ratio));
-  if (pixmap.isNull()) return {};
-  return QIcon(pixmap);
+  if (surface.Empty()) return {};
+  // Every whole factor up to 3 (and the screen's own beyond that): a window moved to a screen
+  // of another ratio then paints the copy made for it, with nothing to rebuild.
+  QIcon icon;
+  const int own = PictureScale(ratio);
+  for (int scale = 1; scale <= std::max(3, own); ++scale)
+    if (scale <= 3 || scale == own) icon.addPixmap(ScaledSurfacePixmap(surface, scale));
+  return icon;
 }
 
 }  // namespace zym::ui

@@ -22,7 +22,8 @@ int PictureScale(qreal ratio);
 // The surface with each pixel made a `scale` x `scale` block (no blending), marked with that
 // device pixel ratio so it keeps the surface's logical size.
 QPixmap ScaledSurfacePixmap(const Surface& surface, int scale);
-// An icon of the surface for a widget on a screen of `ratio`: the copy at PictureScale(ratio).
+// An icon of the surface that paints the copy at PictureScale of the screen it is on, for
+// `ratio` and for any screen it is moved to.
 QIcon CrispIcon(const Surface& surface, qreal ratio);
 
 }  // namespace zym::ui

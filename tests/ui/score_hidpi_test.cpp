@@ -75,6 +75,18 @@ TEST(ScaledSurfacePixmap, MakesEachPixelAnExactBlockAtTheScale) {
   EXPECT_TRUE(ScaledSurfacePixmap(Surface(), 2).isNull());
 }
 
+TEST(CrispIcon, GivesExactBlocksForAScreenItWasNotMadeOn) {
+  const Surface source = Checker(9, 5);
+  // Made on a 1 x screen, then painted on a 2 x or 3 x one after the window moved.
+  const QIcon icon = CrispIcon(source, 1.0);
+  for (int scale : {1, 2, 3}) {
+    const QPixmap pixmap = icon.pixmap(QSize(9, 5), scale);
+    EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), scale);
+    ExpectBlocks(pixmap.toImage(), source, scale);
+  }
+  EXPECT_TRUE(CrispIcon(Surface(), 2.0).isNull());
+}
+
 // The picture an icon gives for its button at the pictures' scale is made of exact blocks:
 // the source is the icon's own 1 x copy.
 void ExpectCrispButton(const QPushButton& button) {
