@@ -67,4 +67,9 @@ void MakeScorePictures(std::vector<NamedCanvas>& out);
 void MakeNotePicture(std::vector<NamedCanvas>& out);
 void MakeButtonPictures(std::vector<NamedCanvas>& out);
 
+// The desktop icons as PNG files under `folder` (hicolor's SIZExSIZE/apps/APP_ID.png and
+// SIZExSIZE/mimetypes/SONG_ICON.png, 16 to 256 px). False when a file could not be written.
+bool WriteDesktopIcons(const std::string& folder, const std::string& app_id,
+                       const std::string& song_icon);
+
 }  // namespace zym::pictures

@@ -1,4 +1,5 @@
 // zym_picture_gen OUT.cpp: draws every built-in picture and writes them as C++ arrays.
+// zym_picture_gen --icons FOLDER APP_ID SONG_ICON: draws the desktop icons as PNG files.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,8 +8,10 @@
 
 int main(int argc, char** argv) {
   using namespace zym::pictures;
+  if (argc == 5 && std::string(argv[1]) == "--icons")
+    return WriteDesktopIcons(argv[2], argv[3], argv[4]) ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: zym_picture_gen OUT.cpp\n");
+    std::fprintf(stderr, "usage: zym_picture_gen OUT.cpp | --icons FOLDER APP_ID SONG_ICON\n");
     return 2;
   }
   std::vector<NamedCanvas> pictures;

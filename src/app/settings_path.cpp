@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/installed_files.h"
+
 namespace zym::app {
 
 namespace {
@@ -24,6 +26,10 @@ bool EndsWithExe(const std::string& path) {
 }
 
 }  // namespace
+
+bool IsInstalledProgram(const std::string& executable) {
+  return !InstalledPrefix(executable).empty();
+}
 
 std::string PortableSettingsPath(const std::string& executable) {
   if (EndsWithExe(executable)) return executable.substr(0, executable.size() - 4) + ".ini";
@@ -58,7 +64,8 @@ SettingsPlace DetectSettingsPlace(std::string executable) {
   if (!executable.empty()) {
     const fs::path beside(PortableSettingsPath(executable));
     const fs::path folder = beside.has_parent_path() ? beside.parent_path() : fs::path(".");
-    place.portable = fs::exists(beside, ec) || ::access(folder.c_str(), W_OK) == 0;
+    place.portable = fs::exists(beside, ec) ||
+                     (::access(folder.c_str(), W_OK) == 0 && !IsInstalledProgram(executable));
   }
   return place;
 }

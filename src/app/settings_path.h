@@ -1,5 +1,7 @@
 // Where the settings file lives: beside the executable for a portable install, else in the
 // user's configuration folder; ZYMBALA_SETTINGS names another file (tests, several setups).
+// An installed program (PREFIX/bin beside PREFIX/share/zymbala) is not portable even where
+// its folder is writable (root under /usr), unless a settings file already lies beside it.
 // UI thread, start-up only.
 #pragma once
 
@@ -13,8 +15,13 @@ struct SettingsPlace {
   std::string override_path;  // ZYMBALA_SETTINGS, empty when unset
   std::string config_home;    // XDG_CONFIG_HOME, empty when unset
   std::string home;           // HOME
-  bool portable = false;      // the file beside the executable exists or its folder is writable
+  bool portable = false;      // the file beside the executable exists, or its folder is
+                              // writable and the program is not installed
 };
+
+// Whether `executable` lies in PREFIX/bin of an installed tree: its folder is named "bin" and
+// PREFIX/share/zymbala is a folder. Decided from the files, so that any prefix works.
+bool IsInstalledProgram(const std::string& executable);
 
 // The program's path with a final ".exe" (any letter case) replaced by ".ini", or with ".ini"
 // appended: editor.bin gives editor.bin.ini, EDITOR.EXE gives EDITOR.ini.

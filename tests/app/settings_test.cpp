@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "app/features/themes.h"
 #include "app/ini_file.h"
+#include "app/installed_files.h"
 #include "app/settings.h"
 #include "app/settings_path.h"
 #include "core/message_table.h"
@@ -332,6 +335,67 @@ TEST(SettingsPath, DetectsAWritableProgramFolder) {
   const SettingsPlace place = DetectSettingsPlace(exe);
   EXPECT_TRUE(place.portable);
   EXPECT_EQ(ChooseSettingsPath(place).empty(), false);
+}
+
+// An installed tree under a writable prefix (root under /usr): the configuration folder,
+// unless a settings file already lies beside the program.
+TEST(SettingsPath, InstalledProgramIsPortableOnlyWithAFileBesideIt) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "bin");
+  const auto exe = (dir.Path() / "bin" / "zymbala").string();
+  EXPECT_TRUE(DetectSettingsPlace(exe).portable) << "a bin folder alone is no installed tree";
+  std::filesystem::create_directories(dir.Path() / "share" / "zymbala");
+  EXPECT_TRUE(IsInstalledProgram(exe));
+  SettingsPlace place = DetectSettingsPlace(exe);
+  EXPECT_FALSE(place.portable);
+  place.override_path.clear();  // whatever the test's own environment says
+  place.home = "/home/u";
+  place.config_home.clear();
+  EXPECT_EQ(ChooseSettingsPath(place), "/home/u/.config/zymbala/zymbala.ini");
+  std::ofstream(exe + ".ini") << "";
+  EXPECT_TRUE(DetectSettingsPlace(exe).portable);
+}
+
+// Themes follow the settings: beside a portable program, never beside an installed one, even
+// where its folder is writable.
+TEST(SettingsPath, ThemesLieBesideOnlyAPortableProgram) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "bin");
+  const auto exe = (dir.Path() / "bin" / "zymbala").string();
+  auto folder = [&] {
+    ThemesLocation where = ThemesLocationOf(exe);
+    where.xdg_data_home = "/x/data";
+    return ThemesFolderFor(where);
+  };
+  EXPECT_EQ(folder(), (dir.Path() / "bin" / "themes").string());
+  std::filesystem::create_directories(dir.Path() / "share" / "zymbala");
+  EXPECT_TRUE(ThemesLocationOf(exe).exe_folder_writable);
+  EXPECT_EQ(folder(), "/x/data/zymbala/themes");
+}
+
+// The window's icon files: only from an installed tree, only the sizes that are there.
+TEST(SettingsPath, InstalledIconFilesComeFromThePrefixOnly) {
+  TempDir dir;
+  const auto prefix = dir.Path() / "usr";
+  const auto exe = (prefix / "bin" / "zymbala").string();
+  const auto icon = [&](const char* box) {
+    return prefix / "share" / "icons" / "hicolor" / box / "apps" / "org.example.Z.png";
+  };
+  for (const char* box : {"256x256", "16x16", "20x20"}) {
+    std::filesystem::create_directories(icon(box).parent_path());
+    std::ofstream(icon(box)) << "png";
+  }
+  std::filesystem::create_directories(prefix / "bin");
+  EXPECT_TRUE(InstalledIconFiles(exe, "org.example.Z").empty())
+      << "no share/zymbala: not installed";
+  std::filesystem::create_directories(prefix / "share" / "zymbala");
+  EXPECT_EQ(InstalledPrefix(exe), prefix.string());
+  const std::vector<IconFile> files = InstalledIconFiles(exe, "org.example.Z");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].size, 16);
+  EXPECT_EQ(files[0].path, icon("16x16").string());
+  EXPECT_EQ(files[1].size, 256);
+  EXPECT_TRUE(InstalledIconFiles(exe, "org.example.Other").empty());
 }
 
 }  // namespace

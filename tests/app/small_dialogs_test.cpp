@@ -239,6 +239,7 @@ TEST_F(SmallDialogsTest, ThemesFolderLiesBesideTheProgramOrInTheUsersData) {
   };
   const Case cases[] = {
       {{"/opt/zym/zymbala", true, "/x/data", "/home/u"}, "/opt/zym/themes"},
+      {{"/usr/bin/zymbala", true, "/x/data", "/home/u", true}, "/x/data/zymbala/themes"},
       {{"/usr/bin/zymbala", false, "/x/data", "/home/u"}, "/x/data/zymbala/themes"},
       {{"/usr/bin/zymbala", false, "", "/home/u"}, "/home/u/.local/share/zymbala/themes"},
       {{"", true, "", "/home/u"}, "/home/u/.local/share/zymbala/themes"},

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/settings_path.h"
 #include "view/picture_loader.h"
 #include "view/score_renderer.h"
 
@@ -16,7 +17,7 @@ namespace zym::app {
 namespace fs = std::filesystem;
 
 std::string ThemesFolderFor(const ThemesLocation& where) {
-  if (!where.exe_path.empty() && where.exe_folder_writable)
+  if (!where.exe_path.empty() && where.exe_folder_writable && !where.installed)
     return (fs::path(where.exe_path).parent_path() / "themes").string();
   if (!where.xdg_data_home.empty())
     return (fs::path(where.xdg_data_home) / "zymbala" / "themes").string();
@@ -25,17 +26,23 @@ std::string ThemesFolderFor(const ThemesLocation& where) {
   return {};
 }
 
-ThemesLocation CurrentThemesLocation() {
+ThemesLocation ThemesLocationOf(const std::string& exe_path) {
   ThemesLocation where;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    where.exe_path = exe.string();
-    where.exe_folder_writable = access(exe.parent_path().c_str(), W_OK) == 0;
+  if (!exe_path.empty()) {
+    where.exe_path = exe_path;
+    where.exe_folder_writable = access(fs::path(exe_path).parent_path().c_str(), W_OK) == 0;
+    // Root may write under /usr: the folder's mode alone would put themes into /usr/bin.
+    where.installed = IsInstalledProgram(exe_path);
   }
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) where.xdg_data_home = data;
   if (const char* home = std::getenv("HOME"); home && *home) where.home = home;
   return where;
+}
+
+ThemesLocation CurrentThemesLocation() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ThemesLocationOf(ec ? std::string() : exe.string());
 }
 
 bool EnsureThemesFolder(const std::string& folder) {

@@ -20,12 +20,16 @@ struct ThemesLocation {
   bool exe_folder_writable = false;
   std::string xdg_data_home;  // $XDG_DATA_HOME, empty when unset
   std::string home;           // $HOME, empty when unset
+  bool installed = false;     // PREFIX/bin of an installed tree (IsInstalledProgram)
 };
 
-// "themes" beside the program where its folder is writable (a portable install), else
-// $XDG_DATA_HOME/zymbala/themes, else $HOME/.local/share/zymbala/themes; empty when none of
-// them is known.
+// "themes" beside the program where its folder is writable and it is not an installed
+// program (a portable install), else $XDG_DATA_HOME/zymbala/themes, else
+// $HOME/.local/share/zymbala/themes; empty when none of them is known.
 std::string ThemesFolderFor(const ThemesLocation& where);
+// The location of the program `exe_path` (its folder as the file system has it) in this
+// process's environment.
+ThemesLocation ThemesLocationOf(const std::string& exe_path);
 // The location of this process (/proc/self/exe and the environment).
 ThemesLocation CurrentThemesLocation();
 

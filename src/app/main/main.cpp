@@ -1,12 +1,36 @@
 // zymbala [SONG]: the editor.
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/installed_files.h"
 #include "app/qt/editor.h"
 #include "app/qt/signal_quit.h"
+#include "ui/surface_image.h"
+#include "view/builtin_pictures.h"
+
+namespace {
+
+// The installed icons, each drawn for its size, so that a title bar or task bar gets a crisp
+// one; from the build tree (or a prefix without them) the icon theme's, else the built-in one.
+QIcon ProgramIcon() {
+  std::error_code ec;
+  const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  QIcon icon;
+  for (const zym::app::IconFile& file : zym::app::InstalledIconFiles(exe, ZYM_APP_ID))
+    icon.addFile(QString::fromStdString(file.path), QSize(file.size, file.size));
+  if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral(ZYM_APP_ID));
+  if (icon.isNull())
+    icon = zym::ui::CrispIcon(zym::BuiltinSurface(zym::kIconName), qApp->devicePixelRatio());
+  return icon;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) then fails a write with a message instead of killing the
@@ -14,6 +38,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zymbala");
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZYM_APP_ID));
+  QApplication::setWindowIcon(ProgramIcon());
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
