@@ -20,6 +20,7 @@ constexpr std::array<PrefInfo, kPrefCount> kPrefs{{
     {Pref::Metronome, kWindow, "Metronome", 0, 40289, false, true},
     {Pref::SmoothScroll, kWindow, "SmoothScroll", 1, 40291, false, true},
     {Pref::Autosave, "INIT_PAN_VOL", "autosave", 0, 40255, false, true},
+    {Pref::EditWhilePlaying, kWindow, "EditWhilePlaying", 0, 40294, false, true},
 }};
 
 constexpr std::array<Pref, kPrefCount> kStartupOrder{
@@ -35,6 +36,7 @@ constexpr std::array<Pref, kPrefCount> kStartupOrder{
     Pref::NoteEnlarge,
     Pref::Metronome,
     Pref::SmoothScroll,
+    Pref::EditWhilePlaying,
 };
 
 }  // namespace

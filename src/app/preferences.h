@@ -1,4 +1,4 @@
-// The twelve preference flags: their settings keys, defaults, menu items and what a change of
+// The preference flags: their settings keys, defaults, menu items and what a change of
 // each one asks of the rest of the editor. Plain data; any thread.
 #pragma once
 
@@ -21,8 +21,9 @@ enum class Pref : uint8_t {
   Metronome,
   SmoothScroll,
   Autosave,
+  EditWhilePlaying,
 };
-inline constexpr int kPrefCount = 12;
+inline constexpr int kPrefCount = 13;
 
 using PreferenceValues = std::array<int32_t, kPrefCount>;
 

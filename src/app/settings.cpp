@@ -163,7 +163,8 @@ void StoreSettings(const Settings& s, IniFile& ini) {
                  Pref::SlideOverlapNoteMode})
     pref(p);
   ini.SetInt(kWindow, "NoteWidth", s.note_width);
-  for (Pref p : {Pref::NoteEnlarge, Pref::Metronome, Pref::SmoothScroll}) pref(p);
+  for (Pref p : {Pref::NoteEnlarge, Pref::Metronome, Pref::SmoothScroll, Pref::EditWhilePlaying})
+    pref(p);
   ini.Set(kWindow, "CurrentThemePath", s.theme_path);
   ini.SetInt(kWindow, "AutosaveSeconds", s.autosave_seconds);
 

@@ -53,6 +53,8 @@ SoundEngine::~SoundEngine() {
   DrainCommands();
   CollectOldBanks();
   delete live_bank_;
+  CollectOldCopies();
+  delete live_copy_;
 }
 
 // --- Voices ---
@@ -176,13 +178,16 @@ void SoundEngine::SetPlayPosition(const SongData& song, int32_t pos) {
   position_.store(pos, std::memory_order_release);
 }
 
-void SoundEngine::StartSequencer(const SongData& song, int wait) {
+void SoundEngine::StartSequencer(const SongData& song, int wait, bool editable) {
   if (Playing()) return;
+  plays_copies_ = editable;
+  // The first copy goes ahead of the start, so that no tick ever reads the song itself.
+  if (editable) PublishSong(song);
   // The step heard in the last playback must not reach the display before this one's first
   // render; the audio side writes it only while ticking, and it is stopped now.
   heard_step_.store(-1, std::memory_order_release);
   playing_.store(true, std::memory_order_release);
-  Submit({Op::kStart, 0, 0, 0, std::max(1, wait), &song});
+  Submit({Op::kStart, static_cast<uint8_t>(editable ? 1 : 0), 0, 0, std::max(1, wait), &song});
 }
 
 bool SoundEngine::StopSequencer() {
@@ -204,7 +209,88 @@ bool SoundEngine::StopSequencer() {
     SleepMs(1);
   }
   playing_.store(false, std::memory_order_release);
+  plays_copies_ = false;
   return true;
+}
+
+void SoundEngine::PublishSong(const SongData& song) {
+  if (!plays_copies_) return;
+  CollectOldCopies();
+  const auto give_up = std::chrono::steady_clock::now() + kAudioPatience;
+  while (outstanding_copies_ >= 48 && attached_.load(std::memory_order_acquire)) {
+    // As with banks: an output that stopped rendering must not hang the editor, and the
+    // next copy carries this change too.
+    if (OutputStalled() || std::chrono::steady_clock::now() > give_up) {
+      MarkStalled();
+      return;
+    }
+    SleepMs(1);
+    CollectOldCopies();
+  }
+  std::unique_ptr<SongCopy> copy;
+  if (!spare_copies_.empty()) {
+    copy = std::move(spare_copies_.back());
+    spare_copies_.pop_back();
+  } else {
+    copy = std::make_unique<SongCopy>();
+  }
+  copy->notes.info = song.info;
+  if (song.HasPools()) copy->notes.pools = *song.pools;
+  // The sequencer is at this step or beyond it (or has jumped to the loop start, when the
+  // hint is of no use and it walks the lists).
+  const PlayedNotes notes{&copy->notes.info, song.HasPools() ? &copy->notes.pools : nullptr,
+                          &song.muted, nullptr};
+  FindCursors(notes, PlayPosition(), copy->hint);
+  // A list's last event is the one linked record that links to nothing after it; a scan of
+  // the pool finds it faster than a walk along the list.
+  for (int t = 0; t < kTrackCount; ++t) {
+    NoteIndex last = kNone;
+    if (song.HasPools() && song.Track(t).first != kNone) {
+      const NotePool& pool = copy->notes.pools[static_cast<size_t>(t)];
+      for (size_t i = 0; i < pool.notes.size() && last == kNone; ++i)
+        if (pool.notes[i].length != 0 && pool.notes[i].next == kNone)
+          last = static_cast<NoteIndex>(i);
+    }
+    copy->tails[static_cast<size_t>(t)] = last;
+  }
+  const SongCopy* handed = copy.release();
+  ++outstanding_copies_;
+  Command c{Op::kSong, static_cast<uint8_t>(song.HasPools() ? 1 : 0), 0, 0, 0, handed};
+  if (!Submit(c)) {
+    spare_copies_.emplace_back(const_cast<SongCopy*>(handed));
+    --outstanding_copies_;
+    return;
+  }
+  published_ = handed;
+}
+
+bool SoundEngine::PublishSongIfChanged(const SongData& song) {
+  if (!plays_copies_) return false;
+  if (published_ && published_->notes.info == song.info &&
+      (!song.HasPools() || std::memcmp(&published_->notes.pools, song.pools.get(),
+                                       sizeof(published_->notes.pools)) == 0))
+    return false;
+  PublishSong(song);
+  return true;
+}
+
+void SoundEngine::CollectOldCopies() {
+  // A few are kept for the next edits; a copy is about 0.8 MB.
+  constexpr size_t kSpares = 3;
+  while (auto old = old_copies_.Pop()) {
+    auto* copy = const_cast<SongCopy*>(*old);
+    if (spare_copies_.size() < kSpares)
+      spare_copies_.emplace_back(copy);
+    else
+      delete copy;
+    --outstanding_copies_;
+  }
+}
+
+PlayedNotes SoundEngine::Notes() const {
+  if (!from_copy_ || !live_copy_) return PlayedNotes::Of(*song_);
+  return {&live_copy_->notes.info, has_copy_pools_ ? &live_copy_->notes.pools : nullptr,
+          &song_->muted, &live_copy_->tails};
 }
 
 // --- Commands ---
@@ -250,6 +336,7 @@ void SoundEngine::Apply(const Command& c) {
   switch (c.op) {
     case Op::kStart:
       song_ = static_cast<const SongData*>(c.pointer);
+      from_copy_ = c.key != 0;
       wait_ = c.value;
       ticking_ = true;
       start_sample_ = clock_;
@@ -287,6 +374,18 @@ void SoundEngine::Apply(const Command& c) {
     case Op::kSound:
       voices_.PlaySound(static_cast<const SampleData*>(c.pointer));
       break;
+    case Op::kSong: {
+      const SongCopy* old = live_copy_;
+      const bool adopting = ticking_ && from_copy_ && old != nullptr;
+      PlayedNotes before;
+      if (adopting) before = Notes();
+      live_copy_ = static_cast<const SongCopy*>(c.pointer);
+      has_copy_pools_ = c.key != 0;
+      if (adopting) sequencer_.Adopt(Notes(), voices_, &live_copy_->hint, &before);
+      // Only the UI thread frees; the ring has room for every copy it lets be in flight.
+      if (old) old_copies_.Push(old);
+      break;
+    }
   }
 }
 
@@ -300,12 +399,14 @@ void SoundEngine::DetachOutput() {
   attached_.store(false, std::memory_order_release);
   DrainCommands();
   CollectOldBanks();
+  CollectOldCopies();
 }
 
 // --- Render ---
 
 void SoundEngine::RunTick() {
-  const TickResult r = sequencer_.Tick(*song_, voices_, metronome_.load(std::memory_order_relaxed));
+  const TickResult r =
+      sequencer_.Tick(Notes(), voices_, metronome_.load(std::memory_order_relaxed));
   if (r.click == Click::kMeasure && metro_measure_) voices_.PlaySound(metro_measure_.get());
   if (r.click == Click::kBeat && metro_beat_) voices_.PlaySound(metro_beat_.get());
   heard_[heard_count_ % heard_.size()] = {clock_, r.step};

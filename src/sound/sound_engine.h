@@ -66,8 +66,20 @@ class SoundEngine {
   // Only while stopped.
   void SetPlayPosition(const SongData& song, int32_t pos);
   // Plays `song` from the play position, one step every `wait` ms of output samples: the
-  // n-th tick falls on sample floor(n * wait * rate / 1000) after the start.
-  void StartSequencer(const SongData& song, int wait);
+  // n-th tick falls on sample floor(n * wait * rate / 1000) after the start. `editable`: the
+  // sequencer plays a copy of the notes and the header, so that the song may change while it
+  // plays, each change reaching it through PublishSong; else it reads the song itself, which
+  // must then not change until StopSequencer (its mute flags excepted).
+  void StartSequencer(const SongData& song, int wait, bool editable = false);
+  // Playback started editable.
+  bool PlaysCopies() const { return plays_copies_; }
+  // While PlaysCopies: hands the sequencer a copy of `song`'s notes and header, which it takes
+  // over before its next step (see Sequencer::Adopt). The copy before it is freed here, later.
+  // Does nothing otherwise.
+  void PublishSong(const SongData& song);
+  // The same when the song's notes or header differ from the copy last handed over; true
+  // when it published.
+  bool PublishSongIfChanged(const SongData& song);
   // Returns once no tick runs and none will start.
   bool StopSequencer();
   bool Playing() const { return playing_.load(std::memory_order_acquire); }
@@ -108,7 +120,8 @@ class SoundEngine {
     kPianoOff,
     kStopAll,
     kBank,
-    kSound
+    kSound,
+    kSong
   };
   struct Command {
     Op op = Op::kStopAll;
@@ -118,6 +131,12 @@ class SoundEngine {
     int32_t value = 0;  // freq, wait or a stop's sequence number
     const void* pointer = nullptr;
     int32_t volume = 0;  // a piano note's device volume
+  };
+  // What PublishSong hands over: never changed once queued, freed on the UI thread.
+  struct SongCopy {
+    SongSnapshot notes;
+    PlayState hint;  // cursors of `notes` at a step the sequencer had not passed at the copy
+    std::array<NoteIndex, kTrackCount> tails{};  // each list's last event
   };
   struct HeardTick {
     uint64_t sample = 0;
@@ -132,6 +151,8 @@ class SoundEngine {
   void MarkStalled();
   void PublishBank();
   void CollectOldBanks();
+  void CollectOldCopies();
+  PlayedNotes Notes() const;
   void RunTick();
   void PublishHeard();
 
@@ -145,7 +166,10 @@ class SoundEngine {
   Sequencer sequencer_;
   const VoiceBankData* live_bank_ = nullptr;
   const SongData* song_ = nullptr;
+  const SongCopy* live_copy_ = nullptr;
   bool ticking_ = false;
+  bool from_copy_ = false;
+  bool has_copy_pools_ = false;
   int32_t wait_ = 128;
   uint64_t clock_ = 0;
   uint64_t start_sample_ = 0;
@@ -160,6 +184,13 @@ class SoundEngine {
   SpscRing<Command, 1024> commands_;
   SpscRing<const VoiceBankData*, 64> old_banks_;
   int outstanding_banks_ = 0;
+  // UI side: the copy last handed over (valid until the next one is), copies come back for
+  // reuse, so that an edit costs a copy of the notes and no page faults.
+  SpscRing<const SongCopy*, 64> old_copies_;
+  const SongCopy* published_ = nullptr;
+  std::vector<std::unique_ptr<SongCopy>> spare_copies_;
+  int outstanding_copies_ = 0;
+  bool plays_copies_ = false;
   // UI side: the output stopped rendering (a device gone) at render count `stalled_at_`; the
   // UI then stops waiting for it until it renders again.
   bool stall_known_ = false;

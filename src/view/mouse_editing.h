@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/selection.h"
 #include "core/song_data.h"
@@ -59,6 +60,8 @@ class MouseEditing {
                MouseEditingHost& host);
 
   MouseEditingPrefs prefs;
+  // Whether the song may change now; unset, nothing changes while the host is playing.
+  void SetEditGate(std::function<bool()> may_edit) { may_edit_ = std::move(may_edit); }
 
   void LeftPress(uint32_t flags);
   void MiddlePress(uint32_t flags);
@@ -126,6 +129,7 @@ class MouseEditing {
   int32_t drag_cell_key_ = kUnsetPosition;
   // The left press was an edit (note, pan or volume) whose snapshot covers the drag's changes.
   bool left_edit_gesture_ = false;
+  std::function<bool()> may_edit_;
 };
 
 }  // namespace zym

@@ -63,6 +63,7 @@ TEST(CommandTable, OnlyTracksMutesToolbarRecentAndZoomRunDuringPlayback) {
   for (int t = 0; t < kTrackKeyCount; ++t) allowed.insert({40028 + t, 40075 + t});
   for (int p = 0; p < 10; ++p) allowed.insert(40124 + p);
   allowed.insert({40104, 40105, 40282, 40283, 40284, 40285});
+  allowed.insert(40294);  // Edit While Playing can be turned off while playing
   for (const MenuEntry& e : MenuTable()) {
     if (e.kind != EntryKind::Item) continue;
     EXPECT_EQ(RunsDuringPlayback(e.command), allowed.count(e.command) == 1) << e.command;

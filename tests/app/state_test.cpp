@@ -121,11 +121,12 @@ TEST(AppState, StartUpAppliesEveryFlagAutosaveFirst) {
   s.preferences[Index(Pref::DrawDouble)] = 0;
   s.copy_window_show = 0;
   ApplySettings(state, s);
-  ASSERT_EQ(rec.calls.size(), 12u);
+  ASSERT_EQ(rec.calls.size(), 13u);
   EXPECT_EQ(rec.calls.front(), "autosave=0");
   EXPECT_EQ(rec.calls[1], "GridMode=0");
   EXPECT_EQ(rec.calls[3], "DrawDouble=0");
-  EXPECT_EQ(rec.calls.back(), "SmoothScroll=1");
+  EXPECT_EQ(rec.calls[11], "SmoothScroll=1");
+  EXPECT_EQ(rec.calls.back(), "EditWhilePlaying=0");
   EXPECT_EQ(state.edit_toolbar_visible, 0);
 
   state.SetPreference(Pref::QuitMessage, 0);

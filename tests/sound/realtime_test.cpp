@@ -12,7 +12,8 @@
 
 namespace {
 std::atomic<int> realtime_allocations{0};
-}
+std::atomic<int> realtime_frees{0};
+}  // namespace
 
 // The replacements below pair malloc with free; GCC cannot see that they replace each other.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -23,9 +24,11 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
+  if (p && zym::InRealtimeScope()) realtime_frees.fetch_add(1, std::memory_order_relaxed);
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+  if (p && zym::InRealtimeScope()) realtime_frees.fetch_add(1, std::memory_order_relaxed);
   std::free(p);
 }
 
@@ -49,6 +52,33 @@ TEST(PlaybackRealtime, DemoWithClicksPreviewsAndNewBanksAllocatesNothing) {
   engine->MakeMelodyVoice(3, 50, 1);
   RenderFrames(*engine, kRate / 2);
   EXPECT_EQ(realtime_allocations.load(), 0);
+}
+
+// Edits while playing: the callback that takes over a published copy of the song only swaps
+// a pointer and walks the lists; the old copy goes back to the editor to be freed there.
+TEST(PlaybackRealtime, TakingOverEditedSongsAllocatesNothing) {
+  auto song = NewSong();
+  ASSERT_TRUE(LoadSong(*song, DemoSongPath()).ok);
+  auto engine = EngineFor(*song);
+  engine->AttachOutput(0);  // this thread is the device: what is queued waits for a render
+  engine->StartSequencer(*song, song->info.wait, true);
+  RenderFrames(*engine, kRate / 2);
+  realtime_allocations = 0;
+  realtime_frees = 0;
+  for (int i = 0; i < 200; ++i) {
+    song->current_track = static_cast<int8_t>(i % kTrackCount);
+    if (i % 2 == 0)
+      PutNote(*song, (i * 5) % 64, 30 + i % 40);
+    else
+      DeleteEventAt(*song, (i * 3) % 64);
+    song->info.loop_end = 48 + i % 16;
+    engine->PublishSongIfChanged(*song);
+    RenderFrames(*engine, 512);
+  }
+  EXPECT_EQ(realtime_allocations.load(), 0);
+  EXPECT_EQ(realtime_frees.load(), 0);
+  engine->DetachOutput();
+  engine->StopSequencer();
 }
 
 TEST(PlaybackRealtime, MetronomeClicksAreOneShotsThatReplaceEachOther) {

@@ -49,6 +49,7 @@ inline constexpr int kZoomOut = 40283;
 inline constexpr int kToggleEditToolbar = 40104;
 inline constexpr int kRebuildNoteMemory = 40103;
 inline constexpr int kStopAllNotes = 40138;
+inline constexpr int kEditWhilePlaying = 40294;
 // Keys without a menu item
 inline constexpr int kPressLeft = 40025;   // P
 inline constexpr int kPressRight = 40026;  // O

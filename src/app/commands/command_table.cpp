@@ -207,6 +207,8 @@ std::vector<MenuEntry> BuildMenuTable() {
           .Help(93)
           .Checks(Pref::EnablePressNoteStretch),
       Item(40143, "  Allow Keyboard During Playback(&P)").Help(97).Checks(Pref::EnablePlaying),
+      // Turned off while playing, editing stops at once; turned on, it starts at the next Play.
+      Item(40294, "  Edit &While Playing").Checks(Pref::EditWhilePlaying).InPlayback(),
       Sep(),
       Header(40256, "Environment"),
       Menu("  &Memory"),
@@ -308,6 +310,25 @@ int CanonicalCommand(int number) {
 bool RunsDuringPlayback(int number) {
   const auto info = Lookup(number);
   return info && info->playback == DuringPlayback::Allowed;
+}
+
+bool EditsDuringPlayback(const CommandInfo& info) {
+  constexpr int kSwapTracks = 40257;
+  constexpr int kFirstResolution = 40091, kLastResolution = 40094;
+  if (info.command == kSwapTracks) return false;
+  if (info.command >= kFirstResolution && info.command <= kLastResolution) return false;
+  switch (info.feature) {
+    case Feature::History:
+    case Feature::Selection:
+    case Feature::RangeDialogs:
+    case Feature::VolumeCurves:
+    case Feature::RangeOperations:
+    case Feature::EditToolbar:
+    case Feature::MouseEditing:
+      return true;
+    default:
+      return false;
+  }
 }
 
 int HelpOf(int command) {

@@ -138,6 +138,12 @@ std::optional<CommandInfo> Lookup(int number);
 // The number of the menu item a key's number stands for; other numbers are returned as is.
 int CanonicalCommand(int number);
 bool RunsDuringPlayback(int number);
+// The commands that playback refuses but "Edit While Playing" lets run: the ones that change
+// notes or the loop and nothing the sequencer cannot take over between two steps (undo and
+// redo, the selection, the range dialogs and operations, the edit toolbar's keys, P and O).
+// Swap Tracks (it rebuilds voices) and Change Resolution (it changes the tempo) stay
+// refused, as do the song files, the song dialogs and the exports.
+bool EditsDuringPlayback(const CommandInfo& info);
 
 // The help line of a highlighted item: a message number or one of the kHelp values.
 int HelpOf(int command);

@@ -75,7 +75,7 @@ int EditToolbarModel::ClickButton(int id) {
                      id == ui::kEditDeleteAndClose || id == ui::kEditHide;
   if (!known) return 0;
   // The sequencer reads the lists without a lock, so nothing may change them now.
-  if (host_.IsPlaying()) {
+  if (may_edit_ ? !may_edit_() : host_.IsPlaying()) {
     ShowModeIndicators();
     host_.FocusMainWindow();
     return 0;

@@ -3,6 +3,7 @@
 // buffer, the three mode indicators and the toolbar's visibility. UI thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,11 @@ class EditToolbarModel {
   // The window was created: the line shows the buffer, the indicators their preferences.
   void Start();
 
-  // A button command by control id. While the song plays only the indicators are refreshed.
+  // Whether the song may change now; unset, nothing changes while the host is playing.
+  void SetEditGate(std::function<bool()> may_edit) { may_edit_ = std::move(may_edit); }
+
+  // A button command by control id. While the song plays only the indicators are refreshed
+  // (unless the edit gate lets the change through).
   // 1 done; 0 refused (playing, nothing selected for "x1".."x4" and "Del", an id that is no
   // button of the toolbar) or failed (a copy or a time shift that did not fit: the line then
   // shows no result).
@@ -86,6 +91,7 @@ class EditToolbarModel {
   const ScoreView& view_;
   AppState& state_;
   EditToolbarHost& host_;
+  std::function<bool()> may_edit_;
   std::string buffer_;
 };
 

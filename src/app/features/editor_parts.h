@@ -94,6 +94,13 @@ struct EditorParts {
   DialogPresenter& dialogs;
 
   bool Playing() const { return engine.Playing(); }
+  // Whether the song may change now: always while stopped; during playback only with "Edit
+  // While Playing" on and a playback started with it, whose sequencer plays published copies
+  // (every change reaches it through SoundEngine::PublishSongIfChanged, which the playback
+  // timer calls).
+  bool MayEditNow() const {
+    return !Playing() || (engine.PlaysCopies() && state.IsOn(Pref::EditWhilePlaying));
+  }
   // The whole score drawn into the back surface and repainted.
   void Redraw() {
     renderer.DrawScore();

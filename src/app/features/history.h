@@ -16,13 +16,20 @@ class History {
   void Snapshot();
   // Drops the snapshot of a change that changed nothing.
   void CancelSnapshot();
-  void Undo();
-  void Redo();
+  // During playback (with "Edit While Playing") a step that would bring back other voices or
+  // another tempo is refused: the sequencer plays on with the voices and the tempo it has.
+  // Returns whether the step was taken.
+  bool Undo();
+  bool Redo();
   // Before a new or loaded song: nothing to undo or redo.
   void Clear();
 
  private:
   void AfterStep();
+  // The snapshot an undo (-1) or redo (+1) would restore; null when there is none.
+  const SongSnapshot* StepTarget(int direction) const;
+  // A step while playing is refused when it would change the voices or the tempo.
+  bool StepAllowedWhilePlaying(int direction) const;
   EditorParts& parts_;
 };
 

@@ -102,7 +102,7 @@ void MidiInput::NoteOn(int key, int velocity) {
   const size_t k = static_cast<size_t>(key);
   // A second press without a release (two keyboards, a lost off) ends the first.
   if (pairs_[k] >= 0) NoteOff(key);
-  if (step_input_ && !host_.Playing()) {
+  if (step_input_ && host_.MayEdit()) {
     const int32_t step = host_.CursorStep();
     const int length = std::max(1, host_.DrawnLength());
     host_.PlaceStepNote(step, key, length, VolumeOfVelocity(velocity));

@@ -1,6 +1,7 @@
 // Notes from a MIDI keyboard: they sound on the current track through the keyboard piano's
 // voices at their own pitch, light their keys on the key column, and with Step Input on and
-// the song stopped each one is written at the cursor step. Also the Preferences > MIDI Input
+// the song open to edits (stopped, or playing with "Edit While Playing") each one is written
+// at the cursor step. Also the Preferences > MIDI Input
 // choice (None, Automatic or a named port) and a port that comes and goes. Qt-free; the
 // editor calls Poll on a timer and Drain whenever notes may have arrived. UI thread.
 #pragma once
@@ -27,6 +28,8 @@ class MidiInputHost {
   // The computer keyboard's rule: not playing, or "Allow Keyboard During Playback" on.
   virtual bool KeysAllowed() const = 0;
   virtual bool Playing() const = 0;
+  // Whether a step note may be written now: stopped, or playing with editing allowed.
+  virtual bool MayEdit() const = 0;
   virtual int CurrentTrack() const = 0;
   // `volume` 0 .. 254 from the velocity.
   virtual void MidiNoteOn(int key, int track, int pair, int volume) = 0;

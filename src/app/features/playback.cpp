@@ -5,6 +5,22 @@
 
 namespace zym::app {
 
+namespace {
+
+// The follower's display with the view's moves held back.
+class PositionOnly final : public SongListener {
+ public:
+  explicit PositionOnly(SongListener& display) : display_(display) {}
+  void ShowPlayerPosition(int32_t measure, int32_t step) override {
+    display_.ShowPlayerPosition(measure, step);
+  }
+
+ private:
+  SongListener& display_;
+};
+
+}  // namespace
+
 void Playback::Register(CommandDispatch& dispatch) {
   dispatch.Register(cmd::kPlay, [this](const CommandInfo&) { PlayerCommand(ui::kPlayerPlay); });
   const auto to_head = [this](const CommandInfo&) { PlayerCommand(ui::kPlayerStart); };
@@ -52,13 +68,15 @@ void Playback::Toggle() {
 
 void Playback::Play() {
   if (before_play_) before_play_();
-  parts_.shell.SetMenusEnabled(false);
+  // Editing while playing keeps the menus: the commands that may not run refuse themselves.
+  const bool editable = parts_.state.IsOn(Pref::EditWhilePlaying);
+  if (!editable) parts_.shell.SetMenusEnabled(false);
   parts_.shell.SetAcceptDrops(false);
   // The mute flags are the track state already (the mute boxes set them); playback starts at
   // the view's left edge.
   parts_.engine.SetPlayPosition(parts_.song, parts_.view.GetViewPosition().left_step);
   follower_.Reset();
-  parts_.engine.StartSequencer(parts_.song, parts_.song.info.wait);
+  parts_.engine.StartSequencer(parts_.song, parts_.song.info.wait, editable);
   parts_.shell.SetPlaybackTimer(true);
   if (expects_device_ && !has_device_ && !told_silent_) {
     told_silent_ = true;
@@ -77,9 +95,16 @@ void Playback::Stop() {
 
 void Playback::Poll(uint32_t now_ms) {
   if (!parts_.Playing()) return;
+  PublishEdits();
   const ScrollMode mode =
       parts_.state.IsOn(Pref::SmoothScroll) ? ScrollMode::kSmooth : ScrollMode::kPageAtMeasures;
-  follower_.Poll(parts_.engine, parts_.song.info, mode, now_ms, display_);
+  PositionOnly position_only(display_);
+  SongListener& shown = button_held_ ? position_only : display_;
+  follower_.Poll(parts_.engine, parts_.song.info, mode, now_ms, shown);
+}
+
+void Playback::PublishEdits() {
+  if (parts_.Playing()) parts_.engine.PublishSongIfChanged(parts_.song);
 }
 
 }  // namespace zym::app

@@ -30,6 +30,12 @@ class Playback {
   void SetBeforePlayHandler(std::function<void()> handler) { before_play_ = std::move(handler); }
   // Whether a device is open; without one playback is silent and says so once.
   void SetHasDevice(bool has) { has_device_ = has; }
+  // With "Edit While Playing": the sequencer takes over the song as it is now (call after
+  // every edit for the change to be heard at once; the display timer calls it too).
+  void PublishEdits();
+  // A mouse button is held over the score: the view stops following the play position, so
+  // that what is being edited stays where it is, and follows again once it is let go.
+  void SetButtonHeld(bool held) { button_held_ = held; }
 
  private:
   void Play();
@@ -40,6 +46,7 @@ class Playback {
   bool expects_device_;
   bool has_device_ = false;
   bool told_silent_ = false;
+  bool button_held_ = false;
   std::function<void()> before_play_;
 };
 

@@ -135,7 +135,9 @@ void CommandMenu::Dispatch(int number) {
     const QAction* item = ItemAction(number);
     if (item && !item->isEnabled()) return;
   }
-  if (info->playback == DuringPlayback::Refused && is_playing_ && is_playing_()) return;
+  if (info->playback == DuringPlayback::Refused && is_playing_ && is_playing_() &&
+      !(may_edit_ && EditsDuringPlayback(*info) && may_edit_()))
+    return;
   if (handler_) handler_(*info);
 }
 

@@ -37,6 +37,8 @@ class CommandMenu : public QObject {
 
   // The handler asks nothing about playback; the table decides which commands still run.
   void SetPlayingQuery(std::function<bool()> is_playing) { is_playing_ = std::move(is_playing); }
+  // While playing, the commands of EditsDuringPlayback still run when this says so.
+  void SetEditQuery(std::function<bool()> may_edit) { may_edit_ = std::move(may_edit); }
   // Receives the command of the highlighted item: 0 for popups and when a menu closes.
   void SetHighlightSink(std::function<void(int command)> sink) { highlight_ = std::move(sink); }
 
@@ -63,6 +65,7 @@ class CommandMenu : public QObject {
   FeatureSet available_;
   Handler handler_;
   std::function<bool()> is_playing_;
+  std::function<bool()> may_edit_;
   std::function<void(int)> highlight_;
   std::map<int, QAction*> items_;
   std::map<int, QAction*> keys_;

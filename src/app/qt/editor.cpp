@@ -137,7 +137,10 @@ void Editor::Start(const std::string& command_line, bool show) {
     options_.export_progress = own_export_progress_.get();
   }
   menu_ = new CommandMenu(window_->menuBar(), window_.get(), EditorFeatures(),
-                          [this](const CommandInfo& info) { dispatch_.Run(info); });
+                          [this](const CommandInfo& info) {
+                            dispatch_.Run(info);
+                            if (playback_) playback_->PublishEdits();
+                          });
   menu_->SetPlayingQuery([this] { return engine_.Playing(); });
   menu_->SetHighlightSink([this](int command) {
     if (shell_) shell_->ShowInfo(MenuHelpText(command, state_, recent_));
@@ -282,6 +285,9 @@ void Editor::BuildFeatures(bool expects_device) {
   playback_->SetBeforePlayHandler([this] {
     if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
   });
+  mouse_->SetEditGate([this] { return parts_->MayEditNow(); });
+  edit_toolbar_->SetEditGate([this] { return parts_->MayEditNow(); });
+  menu_->SetEditQuery([this] { return parts_->MayEditNow(); });
 
   song_->listener = links_.get();
   view_.listener = links_.get();
@@ -577,6 +583,7 @@ void Editor::ScoreExtraButton(int which) {
 
 void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) {
   if (!started_) return;
+  playback_->SetButtonHeld(true);
   shell_->SetEventPointer(at, alt);
   switch (button) {
     case Qt::LeftButton:
@@ -592,6 +599,7 @@ void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, 
       break;
   }
   shell_->SetEventPointer(std::nullopt);
+  playback_->PublishEdits();
 }
 
 void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
@@ -599,6 +607,7 @@ void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
   shell_->SetEventPointer(at, alt);
   mouse_->PointerMove(flags);
   shell_->SetEventPointer(std::nullopt);
+  playback_->PublishEdits();
 }
 
 void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
@@ -611,6 +620,8 @@ void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
     window_->Score()->update();
   }
   shell_->SetEventPointer(std::nullopt);
+  playback_->SetButtonHeld(false);
+  playback_->PublishEdits();
 }
 
 void Editor::Scrolled(ScrollBarKind bar, int action, int32_t thumb) {

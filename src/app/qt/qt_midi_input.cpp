@@ -77,7 +77,9 @@ void QtMidiInput::Drain() {
 
 void QtMidiInput::FollowView() {
   const int32_t left = parts_.view.GetViewPosition().left_step;
-  if (left != view_left_) cursor_ = view_left_ = left;
+  // While playing, the view's moves are the play position's, not the user's.
+  if (left != view_left_ && !parts_.Playing()) cursor_ = left;
+  view_left_ = left;
 }
 
 void QtMidiInput::SetCursorStep(int32_t step) {
@@ -85,7 +87,7 @@ void QtMidiInput::SetCursorStep(int32_t step) {
   ScoreView& view = parts_.view;
   const int32_t shown = std::max(1, (view.client_width - KEY_COLUMN_WIDTH) / view.note_width);
   const int32_t left = view.GetViewPosition().left_step;
-  if (step < left || step >= left + shown) {
+  if ((step < left || step >= left + shown) && !parts_.Playing()) {
     // The cursor's measure comes to the left edge, as a scroll by the user would bring it.
     const int32_t m = view.MeasureSteps();
     view.ScrollSteps(kThumbPosition, std::min(step - step % m, view.step_limit));
@@ -109,6 +111,9 @@ bool QtMidiInput::KeysAllowed() const {
 }
 bool QtMidiInput::Playing() const {
   return parts_.Playing();
+}
+bool QtMidiInput::MayEdit() const {
+  return parts_.MayEditNow();
 }
 int QtMidiInput::CurrentTrack() const {
   return links_.CurrentTrack();
@@ -149,6 +154,8 @@ void QtMidiInput::PlaceStepNote(int32_t step, int key, int length, int volume) {
   if (const NoteIndex e = EventAt(song, t, step); e != kNone)
     song.At(t, e).volume = static_cast<uint8_t>(volume);
   FixOverlaps(song, t);
+  // Heard at once when the song plays on.
+  if (parts_.Playing()) parts_.engine.PublishSongIfChanged(song);
   parts_.Redraw();
 }
 

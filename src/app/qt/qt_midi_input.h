@@ -39,7 +39,8 @@ class QtMidiInput final : public MidiInputHost {
   void Drain();
   void Poll() { model_->Poll(); }
   // The step cursor: the view's left edge when Step Input is switched on and whenever the
-  // view is scrolled; it advances by each note's length, and the view follows it.
+  // view is scrolled; it advances by each note's length, and the view follows it. During
+  // playback the view follows the play position instead, and the cursor keeps its own way.
   int32_t Cursor() const { return cursor_; }
 
  private:
@@ -50,6 +51,7 @@ class QtMidiInput final : public MidiInputHost {
   // MidiInputHost
   bool KeysAllowed() const override;
   bool Playing() const override;
+  bool MayEdit() const override;
   int CurrentTrack() const override;
   void MidiNoteOn(int key, int track, int pair, int volume) override;
   void MidiNoteOff(int key, int track, int pair) override;

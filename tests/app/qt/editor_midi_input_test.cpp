@@ -35,6 +35,7 @@ class RecordingMidiHost : public MidiInputHost {
  public:
   bool playing = false;
   bool enable_playing = false;
+  bool edit_while_playing = false;
   int track = 2;
   int32_t cursor = 0;
   int drawn_length = 4;
@@ -45,6 +46,7 @@ class RecordingMidiHost : public MidiInputHost {
 
   bool KeysAllowed() const override { return !playing || enable_playing; }
   bool Playing() const override { return playing; }
+  bool MayEdit() const override { return !playing || edit_while_playing; }
   int CurrentTrack() const override { return track; }
   void MidiNoteOn(int key, int t, int pair, int volume) override {
     sounds.push_back({true, key, t, pair, volume});
@@ -208,6 +210,24 @@ TEST_F(MidiInputTest, StepInputPlacesAtTheCursorAndAdvancesByTheDrawnLength) {
   EXPECT_EQ(host.cursor, 26);
 }
 
+TEST_F(MidiInputTest, StepInputDuringPlaybackWritesOnlyWhereEditingIsAllowed) {
+  midi.LoadChoice(kMidiPortAutomatic, true);
+  midi.Poll();
+  host.playing = true;
+  host.cursor = 8;
+  port.Send(69, 100);
+  port.SendOff(69);
+  midi.Drain();
+  EXPECT_TRUE(host.placed.empty());
+  EXPECT_EQ(host.cursor, 8);
+
+  host.edit_while_playing = true;
+  port.Send(69, 100);
+  midi.Drain();
+  EXPECT_EQ(host.placed, (std::vector<Placed>{{8, 45, 4, 200}}));
+  EXPECT_EQ(host.cursor, 12);
+}
+
 TEST_F(MidiInputTest, TheSubmenuListsNoneAutomaticAndEveryPortWithTheChoiceChecked) {
   auto labels = [&] {
     std::vector<std::string> out;
@@ -337,6 +357,37 @@ TEST_F(EditorMidiInputTest, TheCursorFollowsAScrollAndTheViewFollowsTheCursor) {
   EXPECT_EQ(cursor, 2 * m + 16 * (notes + 1));
   EXPECT_EQ(view.left_step, (cursor - 16) - (cursor - 16) % m) << "the last note's measure";
   EXPECT_EQ(zym::test::Events(song, song.current_track).size(), static_cast<size_t>(notes + 1));
+}
+
+// With "Edit While Playing" step input writes during playback, where the cursor is: the view
+// following the play position does not carry the cursor along. Off, playback refuses it.
+TEST_F(EditorMidiInputTest, EditWhilePlayingLetsStepInputWriteAtTheCursorDuringPlayback) {
+  for (const bool on : {false, true}) {
+    editor.reset();
+    WriteSettings(std::string("[MIDI_INPUT]\nPort=Automatic\nStepInput=1\n[WINDOW]\n") +
+                  "EditWhilePlaying=" + (on ? "1" : "0") + "\n");
+    Start();
+    SongData& song = editor->Song();
+    song.edit.drawn_length = 2;
+    const int32_t start = Midi().Cursor();
+    editor->PlayerCommand(1002);
+    ASSERT_TRUE(editor->Playing());
+    editor->View().ScrollSteps(kThumbPosition, start + 2 * editor->View().MeasureSteps());
+    port.Send(69, 100);
+    port.SendOff(69);
+    Midi().Drain();
+    const auto events = zym::test::Events(song, song.current_track);
+    if (!on) {
+      EXPECT_TRUE(events.empty());
+      EXPECT_EQ(Midi().Cursor(), start);
+    } else {
+      ASSERT_EQ(events.size(), 1u);
+      EXPECT_EQ(std::get<0>(events[0]), start);
+      EXPECT_EQ(Midi().Cursor(), start + 2);
+      EXPECT_FALSE(editor->Engine().PublishSongIfChanged(song)) << "the sequencer has it";
+    }
+    editor->PlayerCommand(1003);
+  }
 }
 
 TEST_F(EditorMidiInputTest, BothKeyboardsKeysStayLitTogether) {
