@@ -48,6 +48,68 @@ enum class OwnText {
   kRecoverButton,
   kDiscardButton,
   kRecoverLater,
+  // What each tool window control is and does, for screen readers and tooltips.
+  kWithKeys,   // what the control does, its keys
+  kKeypadKey,  // a key of the numeric keypad
+  kPlayerStart,
+  kPlayerMeasureBack,
+  kPlayerStepBack,
+  kPlayerStepForward,
+  kPlayerMeasureForward,
+  kPlayerPlay,
+  kPlayerStop,
+  kPlayerMeasureField,
+  kPlayerStepField,
+  kTrackEdit,  // track name
+  kTrackMute,  // track name
+  kTrackMuteMelody,
+  kTrackMuteDrums,
+  kTrackMuteAll,
+  kTrackSolo,
+  kTrackZoomIn,
+  kTrackZoomOut,
+  kTrackInstruments,
+  kTrackSongProperties,
+  kTrackNameField,
+  kTrackWaitField,
+  kOneMeasure,
+  kMeasures,            // count
+  kSelectCurrentTrack,  // measures
+  kSelectAllTracks,     // measures
+  kOneCopy,
+  kCopies,     // count
+  kDuplicate,  // copies
+  kInsertTime,
+  kDeleteNotes,
+  kRemoveTime,
+  kHideEditToolbar,
+  kMessageLineField,
+  kInfoLineField,
+  // The tool windows and the score's scroll bars, as a screen reader names them.
+  kPlayerBarName,
+  kTrackBarName,
+  kEditToolbarName,
+  kStepScrollBar,
+  kKeyScrollBar,
+  // The score as a screen reader tells it.
+  kScoreName,
+  kScoreState,     // track name, measure, step, pixels a step
+  kScorePlaying,   // measure heard
+  kScoreTrack,     // track name
+  kScorePianoKey,  // note name and octave, track name
+  // The dialogs' controls that a label does not name (or names only by a track's letter).
+  kInstrumentOfTrack,  // track name
+  kFrequencyOfTrack,   // track name
+  kPiOfTrack,          // track name
+  kPreviewKey,
+  kPanOfTrack,     // track name
+  kVolumeOfTrack,  // track name
+  kUsedOfTrack,    // track name
+  kFreeOfTrack,    // track name
+  kAboutIcon,
+  kProgramOfTrack,  // track name
+  // The hint a new, empty song shows until its first note.
+  kFirstHint,  // the play key, the instruments key, the help key
 };
 
 // The text as written, with its "{}" fields unfilled.

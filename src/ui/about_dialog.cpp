@@ -40,6 +40,8 @@ AboutDialog::AboutDialog(std::function<void()> play_sound, QWidget* owner)
   icon->setFlat(true);
   icon->setAutoDefault(false);
   icon->setToolTip("Meow!");
+  // A picture alone says nothing to a screen reader.
+  icon->setAccessibleName(QString::fromUtf8(OwnTextOf(OwnText::kAboutIcon).data()));
   const Surface picture = BuiltinSurface(kIconName);
   if (!picture.Empty()) {
     icon->setIcon(CrispIcon(picture, devicePixelRatioF()));

@@ -51,6 +51,8 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(
       pan->setObjectName(Id(PanFieldId(track)));
       volume->setObjectName(Id(VolumeFieldId(track)));
       label->setBuddy(pan);
+      pan->setAccessibleName(TrackControlName(OwnText::kPanOfTrack, track));
+      volume->setAccessibleName(TrackControlName(OwnText::kVolumeOfTrack, track));
       for (QLineEdit* field : {pan, volume}) field->installEventFilter(this);
       pans_[static_cast<size_t>(track)] = pan;
       volumes_[static_cast<size_t>(track)] = volume;

@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QWidget>
+#include <string>
+
+#include "core/song_types.h"
 
 namespace zym::ui {
 
@@ -30,6 +34,15 @@ QPushButton* AddOkRow(QDialog* dialog, QBoxLayout* layout, std::function<void()>
   QPushButton* ok = AddOkButtons(dialog, row, std::move(on_ok), cancel);
   layout->addLayout(row);
   return ok;
+}
+
+QString TrackControlName(OwnText text, int track) {
+  const std::string name(1, TrackName(track));
+  return QString::fromStdString(FillOwnText(text, {name}));
+}
+
+void ChainTabOrder(const std::vector<QWidget*>& order) {
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 }  // namespace zym::ui

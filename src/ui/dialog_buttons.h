@@ -1,13 +1,22 @@
 // The OK and Cancel buttons every dialog ends with: OK is the default (Enter presses it) with
-// the id "1", Cancel rejects with the id "2", as the dialogs' controls are found. UI thread.
+// the id "1", Cancel rejects with the id "2", as the dialogs' controls are found. And what
+// makes a dialog readable and keyboard-worked: a track's control named for a screen reader,
+// and the Tab order laid down. UI thread.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include <QString>
+
+#include "core/own_texts.h"
 
 class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QWidget;
 
 namespace zym::ui {
 
@@ -19,5 +28,10 @@ QPushButton* AddOkButtons(QDialog* dialog, QHBoxLayout* row, std::function<void(
 // The same in a row of their own, at its right end, appended to `layout`.
 QPushButton* AddOkRow(QDialog* dialog, QBoxLayout* layout, std::function<void()> on_ok,
                       CancelButton cancel = CancelButton::kShown);
+
+// One of the own texts with a track's name ("1" .. "8", "Q" .. "I") in its field.
+QString TrackControlName(OwnText text, int track);
+// Tab visits `order` in turn, the controls left out keeping their places after them.
+void ChainTabOrder(const std::vector<QWidget*>& order);
 
 }  // namespace zym::ui

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "ui/dialog_buttons.h"
 #include "ui/surface_image.h"
 
 namespace zym::ui {
@@ -81,6 +82,7 @@ void InstrumentsDialog::Build() {
     list->setFont(list_font);
     list->setTextElideMode(Qt::ElideNone);
     list->setObjectName(Id(ListId(t)));
+    list->setAccessibleName(TrackControlName(OwnText::kInstrumentOfTrack, t));
     // One scroll step a row, so the scroll bar's value is the top row.
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -103,6 +105,7 @@ void InstrumentsDialog::Build() {
     const int left = port_->ListPlace(t).left;
     auto* field = new QLineEdit(this);
     field->setObjectName(Id(wave_ids::kFirstFreqField + t));
+    field->setAccessibleName(TrackControlName(OwnText::kFrequencyOfTrack, t));
     field->setGeometry(left, kFieldTop, kFieldWidth, kFieldHeight);
     field->installEventFilter(this);
     connect(field, &QLineEdit::textEdited, this,
@@ -111,6 +114,7 @@ void InstrumentsDialog::Build() {
 
     auto* box = new QCheckBox(this);
     box->setObjectName(Id(wave_ids::kFirstPipiBox + t));
+    box->setAccessibleName(TrackControlName(OwnText::kPiOfTrack, t));
     box->setGeometry(left + kBoxOffset, kFieldTop, kFieldHeight + 4, kFieldHeight);
     connect(box, &QCheckBox::clicked, this, [this, t](bool on) { port_->SetPipi(t, on); });
     pipi_[static_cast<size_t>(t)] = box;
@@ -125,6 +129,7 @@ void InstrumentsDialog::Build() {
 
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName(Id(wave_ids::kSlider));
+  slider_->setAccessibleName(QString::fromUtf8(OwnTextOf(OwnText::kPreviewKey).data()));
   slider_->setGeometry(kSlider);
   slider_->setRange(0, kMaxKey);
   slider_->setTickPosition(QSlider::TicksBelow);
@@ -158,6 +163,19 @@ void InstrumentsDialog::Build() {
   connect(save, &QPushButton::clicked, this, &InstrumentsDialog::accept);
   connect(button(wave_ids::kCancel, "Cancel", kCancelButton), &QPushButton::clicked, this,
           &InstrumentsDialog::reject);
+
+  // Tab reads the window: the frequency and Pi row over the melody lists, the lists, then
+  // the key to hear and the buttons.
+  std::vector<QWidget*> order;
+  for (int t = 0; t < kMelodyTracks; ++t) {
+    order.push_back(freq_[static_cast<size_t>(t)]);
+    order.push_back(pipi_[static_cast<size_t>(t)]);
+  }
+  for (QListWidget* list : lists_) order.push_back(list);
+  order.push_back(slider_);
+  for (int id : {wave_ids::kReset, wave_ids::kChangeHeight, wave_ids::kSave, wave_ids::kCancel})
+    order.push_back(findChild<QPushButton*>(Id(id)));
+  ChainTabOrder(order);
 }
 
 void InstrumentsDialog::ShowModel(bool scroll) {

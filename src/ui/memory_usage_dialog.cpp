@@ -43,9 +43,12 @@ MemoryUsageDialog::MemoryUsageDialog(std::span<const PoolUsage, kTrackCount> usa
       auto* name = new QLabel(QString(QChar(kTrackNames[t])), this);
       QLineEdit* used = CountField(memory_ids::kUsed[t], usage[t].used, this);
       name->setBuddy(used);
+      QLineEdit* free = CountField(memory_ids::kFree[t], usage[t].free, this);
+      used->setAccessibleName(TrackControlName(OwnText::kUsedOfTrack, static_cast<int>(t)));
+      free->setAccessibleName(TrackControlName(OwnText::kFreeOfTrack, static_cast<int>(t)));
       grid->addWidget(name, i + 1, column);
       grid->addWidget(used, i + 1, column + 1);
-      grid->addWidget(CountField(memory_ids::kFree[t], usage[t].free, this), i + 1, column + 2);
+      grid->addWidget(free, i + 1, column + 2);
     }
   }
   grid->setColumnMinimumWidth(3, 16);

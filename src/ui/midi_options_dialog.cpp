@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
+
 namespace zym::ui {
 
 namespace {
@@ -59,6 +61,8 @@ MidiOptionsDialog::MidiOptionsDialog(MidiExportOptions& options, const SongInfo&
   for (int t = 0; t < kMelodyTracks; ++t) {
     auto* list = new QListWidget(this);
     list->setObjectName(QString::number(kFirstProgramListId + t));
+    // Its label is the track's digit alone, and a list takes no name from a label anyway.
+    list->setAccessibleName(TrackControlName(OwnText::kProgramOfTrack, t));
     for (int p = 0; p < kProgramCount; ++p)
       list->addItem(QString::fromStdString(ProgramListText(p)));
     list->setMinimumWidth(180);

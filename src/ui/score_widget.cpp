@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +14,22 @@
 
 namespace zym::ui {
 
+namespace {
+
+// The score is a drawing the user works in, not an empty filler: a screen reader calls it a
+// canvas and reads its name and description, which the editor keeps with the state.
+QAccessibleInterface* ScoreAccessible(const QString& /*class_name*/, QObject* object) {
+  if (auto* score = dynamic_cast<ScoreWidget*>(object))
+    return new QAccessibleWidget(score, QAccessible::Canvas);
+  return nullptr;
+}
+
+}  // namespace
+
 ScoreWidget::ScoreWidget(const Surface& back, ScoreInput& input, QWidget* parent)
     : QWidget(parent), back_(back), input_(input) {
+  static const bool factory_installed = (QAccessible::installFactory(&ScoreAccessible), true);
+  (void)factory_installed;
   setObjectName("score");
   setFocusPolicy(Qt::StrongFocus);
   // Every pixel comes from the back surface: no background erase, no flicker.

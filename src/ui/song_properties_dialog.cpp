@@ -63,10 +63,12 @@ SongPropertiesDialog::SongPropertiesDialog(SongPropertiesModel& model, std::func
   auto* tempo_grid = new QGridLayout(tempo);
   QLineEdit* wait = field(id::kWait);
   QLineEdit* bpm = field(id::kBpm);
+  QPushButton* from_bpm = button(id::kWaitFromBpm, "<");
+  QPushButton* to_bpm = button(id::kBpmFromWait, ">");
   tempo_grid->addWidget(label("&Wait", wait), 0, 0);
   tempo_grid->addWidget(wait, 0, 1);
-  tempo_grid->addWidget(button(id::kWaitFromBpm, "<"), 0, 2);
-  tempo_grid->addWidget(button(id::kBpmFromWait, ">"), 0, 3);
+  tempo_grid->addWidget(from_bpm, 0, 2);
+  tempo_grid->addWidget(to_bpm, 0, 3);
   tempo_grid->addWidget(label("&BPM", bpm), 0, 4);
   tempo_grid->addWidget(bpm, 0, 5);
   tempo_grid->addWidget(
@@ -89,6 +91,7 @@ SongPropertiesDialog::SongPropertiesDialog(SongPropertiesModel& model, std::func
   auto* display_grid = new QGridLayout(display);
   grid_ = new QListWidget(this);
   grid_->setObjectName(Id(id::kGridList));
+  grid_->setAccessibleName(display->title().remove('&'));
   for (std::string_view name : GridPresetNames()) grid_->addItem(Text(name));
   QLineEdit* beats = field(id::kCustomBeats);
   QLineEdit* steps = field(id::kCustomSteps);
@@ -131,6 +134,17 @@ SongPropertiesDialog::SongPropertiesDialog(SongPropertiesModel& model, std::func
   layout->addLayout(top);
   layout->addLayout(middle);
   layout->addLayout(buttons);
+
+  // Tab goes as the groups read: the tempo row, the loop, the grid, then the frequencies
+  // and their Pi boxes beside them, and the buttons.
+  std::vector<QWidget*> order{wait,  from_bpm, to_bpm, bpm,   precise_,
+                              start, end,      grid_,  beats, steps};
+  for (int t = 0; t < kMelodyTracks; ++t)
+    order.push_back(fields_[id::kFreqFields[static_cast<size_t>(t)]]);
+  for (QCheckBox* box : pipi_) order.push_back(box);
+  order.push_back(findChild<QPushButton*>("1"));
+  order.push_back(findChild<QPushButton*>("2"));
+  ChainTabOrder(order);
 
   ShowModel();
   connect(grid_, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -25,6 +25,8 @@ ThemesDialog::ThemesDialog(const std::vector<std::string>& entries,
   list_->clearSelection();
   auto* label = new QLabel("&Themes:", this);
   label->setBuddy(list_);
+  // A list takes no name from its label's buddy, as a field does.
+  list_->setAccessibleName(label->text().remove('&').remove(':'));
   layout->addWidget(label);
   layout->addWidget(list_, 1);
   // A double click chooses the entry as OK would.

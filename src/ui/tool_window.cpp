@@ -1,9 +1,12 @@
 #include "ui/tool_window.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include "ui/surface_image.h"
 #include "view/picture_loader.h"
@@ -55,6 +58,52 @@ QLineEdit* ToolWindow::AddDisplayField(int id) {
 
 void ToolWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
+}
+
+void ToolWindow::SetControlsFocus(Qt::FocusPolicy policy) {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) w->setFocusPolicy(policy);
+}
+
+void ToolWindow::EnterKeyboard() {
+  if (!isVisible() || !isEnabled()) return;
+  keyboard_ = true;
+  SetControlsFocus(Qt::TabFocus);
+  AcceptFocus(true);
+  raise();
+  activateWindow();
+  // The first control in the Tab chain, which is the order the controls were laid out in.
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
+}
+
+void ToolWindow::LeaveKeyboard() {
+  if (!keyboard_) return;
+  keyboard_ = false;
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  SetControlsFocus(Qt::NoFocus);
+  AcceptFocus(false);
+}
+
+// The flag changes on the window as it is: setWindowFlags would hide and make it anew.
+void ToolWindow::AcceptFocus(bool accept) {
+  overrideWindowFlags(accept ? windowFlags() & ~Qt::WindowDoesNotAcceptFocus
+                             : windowFlags() | Qt::WindowDoesNotAcceptFocus);
+  if (QWindow* handle = windowHandle()) handle->setFlag(Qt::WindowDoesNotAcceptFocus, !accept);
+}
+
+void ToolWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Another window took the keyboard (the main window after a click, or F6 onwards).
+  // (A tool window counts as active beside its owner: only the application's own active
+  // window tells.)
+  if (event->type() == QEvent::ActivationChange && keyboard_ &&
+      QApplication::activeWindow() != this)
+    LeaveKeyboard();
 }
 
 // There is no caption: the window is dragged by its body. The move is done here rather than

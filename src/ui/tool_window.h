@@ -41,6 +41,14 @@ class ToolWindow : public QWidget {
   // `name` is the window's objectName and title, as the editor and the tests find it.
   ToolWindow(QWidget* owner, const char* name);
 
+  // The keyboard comes here only when the user sends it (F6): the window may then be
+  // activated, and its buttons, boxes and fields are reached with Tab in the order of the
+  // layout, starting with the first. It goes back to handing the keyboard to the main window
+  // once it loses the activation.
+  void EnterKeyboard();
+  void LeaveKeyboard();
+  bool KeyboardMode() const { return keyboard_; }
+
  protected:
   // Puts each picture on its button (found by id), from the theme folder when one is chosen
   // (empty: built in); a button whose picture cannot be had keeps its text.
@@ -52,12 +60,17 @@ class ToolWindow : public QWidget {
   QLineEdit* AddDisplayField(int id);
 
   void closeEvent(QCloseEvent* event) override;  // the window stays
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void SetControlsFocus(Qt::FocusPolicy policy);
+  void AcceptFocus(bool accept);
+
   bool dragging_ = false;
+  bool keyboard_ = false;
   QPoint drag_offset_;
 };
 

@@ -28,7 +28,8 @@ trap cleanup EXIT
 
 start_display() {
   local n
-  for n in $(seq 90 140); do
+  # A caller that shares the machine may keep the tests to displays of its own.
+  for n in $(seq "${ZYM_E2E_FIRST_DISPLAY:-90}" "${ZYM_E2E_LAST_DISPLAY:-140}"); do
     [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!

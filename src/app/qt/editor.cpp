@@ -16,6 +16,7 @@
 
 #include "app/commands/command_ids.h"
 #include "app/features/audio_export.h"
+#include "app/features/control_texts.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/edit_commands.h"
 #include "app/features/edit_toolbar_model.h"
@@ -34,6 +35,7 @@
 #include "app/features/themes.h"
 #include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
+#include "app/qt/accessible_names.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_export_progress.h"
 #include "app/qt/qt_file_chooser.h"
@@ -148,7 +150,8 @@ void Editor::Start(const std::string& command_line, bool show) {
   // F5 and numpad 0 toggle playback from whichever window has the keyboard; held, they repeat.
   auto* play_key = new QAction("Play/Stop", window_.get());
   play_key->setObjectName("PlayToggle");
-  play_key->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::KeypadModifier | Qt::Key_0)});
+  play_key->setShortcuts({QKeySequence(QString::fromLatin1(kPlayToggleKey)),
+                          QKeySequence(QString::fromLatin1(kPlayToggleKeypadKey))});
   play_key->setShortcutContext(Qt::ApplicationShortcut);
   play_key->setAutoRepeat(true);
   window_->addAction(play_key);
@@ -188,6 +191,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   edit_window_ = new ui::EditToolbar(
       window_.get(), [this](int id) { edit_toolbar_->ClickButton(id); },
       [this] { edit_toolbar_->RightClick(); });
+  NameToolWindowControls(*player_, ToolWindowKind::kPlayerBar);
+  NameToolWindowControls(*track_window_, ToolWindowKind::kTrackBar);
+  NameToolWindowControls(*edit_window_, ToolWindowKind::kEditToolbar);
   PlaceToolWindow(*player_, settings_.play_window);
   PlaceToolWindow(*track_window_, settings_.track_window);
   PlaceToolWindow(*edit_window_, settings_.copy_window);
@@ -235,6 +241,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   files_->LoadCommandLineSong(command_line);
   StartAutosave(show);
   midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+  shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
 }
 
@@ -535,7 +542,12 @@ bool Editor::ScoreKey(const QKeyEvent& event) {
   if (!started_) return false;
   const int vk = PianoKeyOf(event);
   if (KeyboardPiano::Handles(vk)) {
+    const std::array<int32_t, 256> lit = piano_->LitKeys();
     piano_->PianoKeyDown(vk, event.isAutoRepeat());
+    // A key that starts to sound is told to a screen reader.
+    for (size_t key = 0; key < lit.size(); ++key)
+      if (piano_->LitKeys()[key] && !lit[key])
+        shell_->Announce(PianoKeyAnnouncement(static_cast<int>(key), song_->current_track));
     return true;
   }
   switch (event.key()) {

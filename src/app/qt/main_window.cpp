@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "core/own_texts.h"
+
 namespace zym::app {
 
 MainWindow::MainWindow(const Surface& back, ui::ScoreInput& input, MainWindowHost& host)
@@ -32,6 +34,15 @@ MainWindow::MainWindow(const Surface& back, ui::ScoreInput& input, MainWindowHos
   info_ = new QLabel(this);
   info_->setObjectName("InfoLine");
   statusBar()->addWidget(info_, 1);
+  hint_ = new QLabel(this);
+  hint_->setObjectName("FirstHint");
+  // The hint never widens the window; cut by a narrow one, its tooltip still shows it whole.
+  // It takes nearly all the room the InfoLine's text leaves (the InfoLine never shrinks
+  // below its text), as the InfoLine is mostly empty while the hint shows.
+  hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  hint_->hide();
+  constexpr int kHintStretch = 100;
+  statusBar()->addWidget(hint_, kHintStretch);
   setAcceptDrops(true);
   score_->setFocus();
 }
@@ -40,6 +51,9 @@ QScrollBar* MainWindow::MakeBar(ScrollBarKind kind) {
   const bool horizontal = kind == ScrollBarKind::kHorizontal;
   auto* bar = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical, this);
   bar->setObjectName(horizontal ? "hscroll" : "vscroll");
+  const std::string_view name =
+      OwnTextOf(horizontal ? OwnText::kStepScrollBar : OwnText::kKeyScrollBar);
+  bar->setAccessibleName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setSingleStep(1);
   connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, kind](int action) {
@@ -95,6 +109,16 @@ void MainWindow::SetInfoLine(const QString& text) {
 
 QString MainWindow::InfoLine() const {
   return info_->text();
+}
+
+void MainWindow::ShowHint(const QString& text) {
+  hint_->setText(text);
+  hint_->setToolTip(text);
+  hint_->setVisible(!text.isEmpty());
+}
+
+QString MainWindow::Hint() const {
+  return hint_->isHidden() ? QString() : hint_->text();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

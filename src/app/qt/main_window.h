@@ -36,6 +36,9 @@ class MainWindow : public QMainWindow {
   void SetScrollPosition(ScrollBarKind kind, int32_t pos);
   void SetInfoLine(const QString& text);
   QString InfoLine() const;
+  // The first-start hint beside the InfoLine; an empty text hides it.
+  void ShowHint(const QString& text);
+  QString Hint() const;
   // Lets the window close without asking again (the exit path has already run).
   void AllowClose() { closing_ = true; }
 
@@ -52,6 +55,7 @@ class MainWindow : public QMainWindow {
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;
   QLabel* info_ = nullptr;
+  QLabel* hint_ = nullptr;
   int32_t hpos_ = 0;
   int32_t vpos_ = 0;
   bool closing_ = false;

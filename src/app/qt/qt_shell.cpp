@@ -1,5 +1,6 @@
 #include "app/qt/qt_shell.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -8,7 +9,9 @@
 #include <QMenu>
 #include <QTimer>
 #include <QUrl>
+#include <cstring>
 
+#include "app/features/control_texts.h"
 #include "app/qt/command_menu.h"
 #include "app/qt/main_window.h"
 #include "ui/edit_toolbar.h"
@@ -50,6 +53,39 @@ QAction* QtShell::KeypadAction(const QKeyEvent& key) const {
 
 bool QtShell::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+    last_press_was_key_ = false;
+  if (type == QEvent::ShortcutOverride && watched->isWidgetType()) {
+    // In a tool window reached by F6, the keys that work its controls are the controls'.
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    ui::ToolWindow* keyboard_window = KeyboardToolWindow();
+    if (keyboard_window && static_cast<QWidget*>(watched)->window() == keyboard_window &&
+        key.modifiers() == Qt::NoModifier &&
+        (key.key() == Qt::Key_Space || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Escape ||
+         key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+      event->accept();
+      return true;
+    }
+  }
+  if (type == QEvent::KeyPress && watched->isWidgetType()) {
+    last_press_was_key_ = true;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    // F6 and Esc move the keyboard between the windows, unless a dialog or a menu has it.
+    const bool free = !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    if (free && key.key() == Qt::Key_F6 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+      if (!key.isAutoRepeat()) CycleKeyboard(mods == Qt::NoModifier);
+      return true;
+    }
+    ui::ToolWindow* keyboard_window = KeyboardToolWindow();
+    if (free && keyboard_window && key.key() == Qt::Key_Escape && mods == Qt::NoModifier &&
+        static_cast<QWidget*>(watched)->window() == keyboard_window) {
+      keyboard_window->LeaveKeyboard();
+      window_.activateWindow();
+      window_.Score()->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
   // Keypad keys are matched here, by the whole key with its keypad flag: X11's shortcut
   // matching drops the flag, and keypad 2 would be the track key 2.
   if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
@@ -120,8 +156,13 @@ void QtShell::ShowEditToolbar(bool shown) {
 }
 void QtShell::RepaintScore(int32_t x, int32_t y, int32_t w, int32_t h) {
   window_.Score()->update(x, y, w, h);
+  RefreshHint();
+  RefreshScoreDescription();
 }
 void QtShell::FocusScore() {
+  // A tool window reached by F6 keeps the keyboard while its controls are worked from it; a
+  // click there gives the keyboard back to the main window as always.
+  if (last_press_was_key_ && KeyboardToolWindow()) return;
   window_.activateWindow();
   window_.Score()->setFocus();
 }
@@ -158,18 +199,23 @@ void QtShell::ShowHelpWindow() {
 }
 void QtShell::ShowPlayerPosition(int32_t measure, int32_t step) {
   player_.ShowPosition(measure, step);
+  RefreshScoreDescription();
 }
 void QtShell::ShowWait(int wait) {
   track_bar_.ShowWait(wait);
 }
 void QtShell::ShowTrackName(char name) {
   track_bar_.ShowTrackName(name);
+  const char* at = std::strchr(kTrackNames, name);
+  if (name != '\0' && at) Announce(TrackAnnouncement(static_cast<int>(at - kTrackNames)));
+  RefreshScoreDescription();
 }
 void QtShell::ShowMuteBoxes(const std::array<bool, kTrackCount>& ticked) {
   track_bar_.SetMuteBoxes(ticked);
 }
 void QtShell::ShowTitle(const std::string& title) {
   window_.setWindowTitle(QString::fromStdString(title));
+  RefreshHint();
 }
 void QtShell::SetChecked(int command, bool checked) {
   menu_.SetChecked(command, checked);
@@ -179,6 +225,7 @@ void QtShell::SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) {
 }
 void QtShell::SetScrollPosition(ScrollBarKind bar, int32_t pos) {
   window_.SetScrollPosition(bar, pos);
+  RefreshScoreDescription();
 }
 void QtShell::SetPlaybackTimer(bool running) {
   if (running) {
@@ -186,6 +233,7 @@ void QtShell::SetPlaybackTimer(bool running) {
   } else {
     timer_.stop();
   }
+  RefreshScoreDescription();  // the measure heard comes or goes
 }
 
 PointerState QtShell::ReadPointer() const {
@@ -199,6 +247,92 @@ PointerState QtShell::ReadPointer() const {
   p.menu_key = menu_key_down_;
   p.tab = tab_down_;
   return p;
+}
+
+// --- accessibility ---
+
+void QtShell::Watch(const SongData& song, const AppState& state, const ScoreView& view,
+                    std::function<bool()> playing) {
+  song_ = &song;
+  state_ = &state;
+  view_ = &view;
+  playing_ = std::move(playing);
+  window_.Score()->setAccessibleName(Text(ScoreName()));
+  RefreshHint();
+  RefreshScoreDescription();
+}
+
+void QtShell::RefreshHint() {
+  if (!song_ || !state_ || !song_->HasPools()) return;
+  // Once more when the present change is done: a note may land after its repaint is asked.
+  if (!hint_check_queued_) {
+    hint_check_queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      hint_check_queued_ = false;
+      if (hint_.Update(*song_, state_->untitled, state_->modified))
+        window_.ShowHint(hint_.Shown() ? Text(FirstHint::Text()) : QString());
+    });
+  }
+  if (hint_.Update(*song_, state_->untitled, state_->modified))
+    window_.ShowHint(hint_.Shown() ? Text(FirstHint::Text()) : QString());
+}
+
+void QtShell::RefreshScoreDescription() {
+  if (!song_ || !view_) return;
+  ScoreState score;
+  score.track = song_->current_track;
+  score.left_step = view_->left_step;
+  score.measure_steps = view_->MeasureSteps();
+  score.note_width = view_->note_width;
+  score.playing = playing_ && playing_();
+  if (score.playing) score.played_measure = player_.MeasureText().toInt();
+  const QString description = Text(DescribeScore(score));
+  // Set only when it changed: each change is an event a screen reader is sent.
+  if (window_.Score()->accessibleDescription() != description)
+    window_.Score()->setAccessibleDescription(description);
+}
+
+void QtShell::Announce(const std::string& news) {
+  if (news.empty()) return;
+  ui::ScoreWidget* score = window_.Score();
+  const QString name = Text(ScoreName() + ", " + news);
+  if (score->accessibleName() != name) {
+    score->setAccessibleName(name);  // which sends the change
+    return;
+  }
+  // The same news again (a key played twice) is still news.
+  QAccessibleEvent event(score, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+ui::ToolWindow* QtShell::KeyboardToolWindow() const {
+  for (ui::ToolWindow* w :
+       {static_cast<ui::ToolWindow*>(&player_), static_cast<ui::ToolWindow*>(&track_bar_),
+        static_cast<ui::ToolWindow*>(&edit_toolbar_)})
+    if (w->KeyboardMode()) return w;
+  return nullptr;
+}
+
+void QtShell::CycleKeyboard(bool forward) {
+  // nullptr stands for the main window.
+  ui::ToolWindow* const stops[] = {nullptr, &player_, &track_bar_, &edit_toolbar_};
+  constexpr int kStops = 4;
+  ui::ToolWindow* const now = KeyboardToolWindow();
+  int at = 0;
+  for (int i = 0; i < kStops; ++i)
+    if (stops[i] == now) at = i;
+  for (int n = 1; n <= kStops; ++n) {
+    ui::ToolWindow* const next = stops[(at + (forward ? n : kStops - n)) % kStops];
+    if (next && (!next->isVisible() || !next->isEnabled())) continue;  // hidden or disabled
+    if (now) now->LeaveKeyboard();
+    if (next) {
+      next->EnterKeyboard();
+    } else {
+      window_.activateWindow();
+      window_.Score()->setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
 }
 
 }  // namespace zym::app

@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include "app/features/editor_parts.h"
+#include "app/features/first_hint.h"
 
 class QAction;
 class QKeyEvent;
@@ -19,6 +20,7 @@ class QTimer;
 namespace zym::ui {
 class EditToolbar;
 class PlayerBar;
+class ToolWindow;
 class TrackBar;
 }  // namespace zym::ui
 
@@ -73,6 +75,18 @@ class QtShell final : public QObject, public Shell {
     event_alt_ = alt;
   }
 
+  // The song, its state and the view that the first-start hint and the score's description
+  // follow; `playing` tells whether the song plays.
+  void Watch(const SongData& song, const AppState& state, const ScoreView& view,
+             std::function<bool()> playing);
+  // News for a screen reader, told as the score's changed name.
+  void Announce(const std::string& news);
+  // F6 (Shift+F6 backwards): the keyboard to the next window of main window, player bar,
+  // track bar and edit toolbar (when shown), round again to the main window.
+  void CycleKeyboard(bool forward);
+  // The tool window that has the keyboard by F6, or nullptr.
+  ui::ToolWindow* KeyboardToolWindow() const;
+
  protected:
   // Follows the menu key and Tab wherever the keyboard is, and keeps the letters and digits
   // with an open menu.
@@ -80,6 +94,8 @@ class QtShell final : public QObject, public Shell {
 
  private:
   QAction* KeypadAction(const QKeyEvent& key) const;
+  void RefreshHint();
+  void RefreshScoreDescription();
 
   MainWindow& window_;
   CommandMenu& menu_;
@@ -93,6 +109,16 @@ class QtShell final : public QObject, public Shell {
   bool event_alt_ = false;
   bool menu_key_down_ = false;
   bool tab_down_ = false;
+  // The last press was a key's, not a mouse button's: a tool window reached by F6 keeps the
+  // keyboard after its controls are worked from the keyboard.
+  bool last_press_was_key_ = false;
+
+  const SongData* song_ = nullptr;
+  const AppState* state_ = nullptr;
+  const ScoreView* view_ = nullptr;
+  std::function<bool()> playing_;
+  FirstHint hint_;
+  bool hint_check_queued_ = false;
 };
 
 // Whether a key press belongs to an open menu rather than to the shortcuts: letters, digits
