@@ -36,19 +36,9 @@ cp "$EMPTY" "$song"
 start_editor "$song"
 [ "$(title)" = "tune.zym - Zymbala 3" ] || fail "title reads '$(title)'"
 
-# Find the score widget from a screenshot: its dark rows in a column of the note area, between
-# the light menu bar above and the light scroll bar below. Retried while the window is still
-# being painted.
-measure() {
-  shot start
-  convert "$work/start.png" -crop 1x600+200+0 +repage -colorspace Gray -depth 8 gray:- |
-    od -An -v -tu1 | tr -s ' ' '\n' | grep -v '^$' |
-    awk '$1 < 128 { if (first == "") first = NR - 1; last = NR - 1 }
-         END { if (first != "") print first, last - first + 1 }'
-}
 top=""
 for _ in $(seq 20); do
-  read -r top height < <(measure)
+  read -r top height < <(score_edges)
   [ -n "$top" ] && break
   sleep 0.2
 done

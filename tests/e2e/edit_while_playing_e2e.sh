@@ -36,14 +36,6 @@ top=800
 EOF
 }
 
-# The score's top edge and height from a screenshot, as the compose scenario finds them.
-measure() {
-  shot start
-  convert "$work/start.png" -crop 1x600+200+0 +repage -colorspace Gray -depth 8 gray:- |
-    od -An -v -tu1 | tr -s ' ' '\n' | grep -v '^$' |
-    awk '$1 < 128 { if (first == "") first = NR - 1; last = NR - 1 }
-         END { if (first != "") print first, last - first + 1 }'
-}
 
 # notes SONG: the notes of track 1 as [pos, key, length], and how many events all tracks hold.
 notes() {
@@ -60,7 +52,7 @@ EOF
 play_and_click() {
   local top="" height
   for _ in $(seq 20); do
-    read -r top height < <(measure)
+    read -r top height < <(score_edges)
     [ -n "$top" ] && break
     sleep 0.2
   done

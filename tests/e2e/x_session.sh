@@ -101,6 +101,17 @@ shot() {
   import -window "$wid" "$work/$1.png"
 }
 
+# score_edges: the score widget's top edge and height, found on a screenshot of the window:
+# its dark rows in a column of the note area, between the light menu bar above and the light
+# scroll bar below. Empty while the window is still being painted.
+score_edges() {
+  shot start
+  convert "$work/start.png" -crop 1x600+200+0 +repage -colorspace Gray -depth 8 gray:- |
+    od -An -v -tu1 | tr -s ' ' '\n' | grep -v '^$' |
+    awk '$1 < 128 { if (first == "") first = NR - 1; last = NR - 1 }
+         END { if (first != "") print first, last - first + 1 }'
+}
+
 # The number of pixels that differ between two screenshots.
 differing() {
   compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1

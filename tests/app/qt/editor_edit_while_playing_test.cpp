@@ -153,14 +153,7 @@ TEST_F(EditWhilePlayingEditor, HistoryStepOverNotesIsTakenBothWaysWhilePlaying) 
 // The view follows the play position, except while a button is held over the score.
 TEST_F(EditWhilePlayingEditor, FollowingPausesWhileAButtonIsHeld) {
   WriteSettings("[WINDOW]\nEditWhilePlaying=1\nSmoothScroll=1\n");
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // the silent sink's own thread plays
-  EditorOptions options;
-  options.settings_path = SettingsFile();
-  options.messages = &messages;
-  options.files = &files;
-  editor = std::make_unique<Editor>(options);
-  editor->Start(DemoSongPath(), false);
-  unsetenv("SDL_AUDIODRIVER");
+  StartWithSilentSink();
   editor->PlayerCommand(1002);
   ASSERT_TRUE(editor->Playing());
   const QPoint at = Cell(editor->View().left_step + 2, 50);

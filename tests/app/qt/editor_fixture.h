@@ -130,6 +130,19 @@ class EditorTest : public ::testing::Test {
     editor->Start(command_line, show);
   }
 
+  // The demo song with the sound on the silent sink's own thread, as without a device: the
+  // thread sanitizer then sees the audio thread and the UI meet.
+  void StartWithSilentSink() {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EditorOptions options;
+    options.settings_path = SettingsFile();
+    options.messages = &messages;
+    options.files = &files;
+    editor = std::make_unique<Editor>(options);
+    editor->Start(DemoSongPath(), false);
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
   std::string Title() const { return editor->Window().windowTitle().toStdString(); }
   bool Enabled(int command) const { return editor->Menu().ItemAction(command)->isEnabled(); }
   bool Checked(int command) const { return editor->Menu().ItemAction(command)->isChecked(); }

@@ -135,19 +135,7 @@ namespace {
 
 // An editor whose sound runs on the silent sink's own thread, as without a device: the thread
 // sanitizer then sees the audio thread and the UI meet.
-class SilentSinkEditor : public EditorTest {
- protected:
-  void StartWithSilentSink() {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EditorOptions options;
-    options.settings_path = SettingsFile();
-    options.messages = &messages;
-    options.files = &files;
-    editor = std::make_unique<Editor>(options);
-    editor->Start(DemoSongPath(), false);
-    unsetenv("SDL_AUDIODRIVER");
-  }
-};
+class SilentSinkEditor : public EditorTest {};
 
 TEST_F(SilentSinkEditor, WithoutASoundDevicePlaybackRunsSilentlyAndSaysSoOnce) {
   StartWithSilentSink();
