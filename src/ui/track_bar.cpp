@@ -61,14 +61,15 @@ TrackBar::TrackBar(QWidget* owner, ButtonSink on_button, BoxSink on_box)
   auto* mute = new QLabel("Mute", this);
   PlaceInUnits(mute, 1, 15, 18, 8);
 
+  // The Tab chain follows the order of making: the row of edit buttons, then the row of boxes.
   for (int t = 0; t < kTrackCount; ++t) {
-    const double left = ColumnLeft(t);
     const char name[] = {TrackName(t), '\0'};
-    AddButton(kTrackEditButtons[t], name, left, 1, kColumnWidth, 12);
-
+    AddButton(kTrackEditButtons[t], name, ColumnLeft(t), 1, kColumnWidth, 12);
+  }
+  for (int t = 0; t < kTrackCount; ++t) {
     auto* box = new QCheckBox(this);
     box->setObjectName(QString::number(kTrackMuteBoxes[t]));
-    PlaceInUnits(box, left, 14, kColumnWidth, 9);
+    PlaceInUnits(box, ColumnLeft(t), 14, kColumnWidth, 9);
     box->setFocusPolicy(Qt::NoFocus);
     // `clicked` comes from the user only, so the boxes the editor sets report nothing.
     connect(box, &QCheckBox::clicked, this, [this, t](bool checked) {

@@ -232,9 +232,12 @@ TEST_F(AccessibilityTest, F6GoesThroughTheToolWindowsAndBack) {
   Press(Qt::Key_F6);
   ASSERT_TRUE(BecomesActive(&editor->TrackBar()));
   EXPECT_EQ(Focused(), editor->TrackBar().Button(ui::kTrackEditButtons[0])) << Describe(Focused());
-  // Worked from the keyboard, a control keeps the keyboard in its window.
+  // Tab goes along the row of edit buttons, then on to the row of mute boxes.
   Press(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), editor->TrackBar().Button(ui::kTrackEditButtons[1])) << Describe(Focused());
+  for (int t = 1; t < 16; ++t) Press(Qt::Key_Tab);
   ASSERT_EQ(Focused(), editor->TrackBar().MuteBox(0)) << Describe(Focused());
+  // Worked from the keyboard, a control keeps the keyboard in its window.
   Press(Qt::Key_Space);
   EXPECT_TRUE(editor->TrackBar().MuteBox(0)->isChecked());
   EXPECT_EQ(editor->Song().muted[0].load(), 1);
