@@ -7,6 +7,12 @@ namespace zym::app {
 
 namespace fs = std::filesystem;
 
+std::string ExecutablePath() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
 std::string InstalledPrefix(const std::string& executable) {
   if (executable.empty()) return {};
   const fs::path folder = fs::path(executable).parent_path();

@@ -8,9 +8,16 @@
 
 namespace zym::app {
 
+// This process's program file (/proc/self/exe); empty when it cannot be read.
+std::string ExecutablePath();
+
 // PREFIX when `executable` lies in PREFIX/bin and PREFIX/share/zymbala is a folder; empty
 // otherwise.
 std::string InstalledPrefix(const std::string& executable);
+// Whether `executable` lies in PREFIX/bin of an installed tree (InstalledPrefix is not empty).
+inline bool IsInstalledProgram(const std::string& executable) {
+  return !InstalledPrefix(executable).empty();
+}
 
 // An installed icon file and the size it was drawn for.
 struct IconFile {

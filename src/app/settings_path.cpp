@@ -27,10 +27,6 @@ bool EndsWithExe(const std::string& path) {
 
 }  // namespace
 
-bool IsInstalledProgram(const std::string& executable) {
-  return !InstalledPrefix(executable).empty();
-}
-
 std::string PortableSettingsPath(const std::string& executable) {
   if (EndsWithExe(executable)) return executable.substr(0, executable.size() - 4) + ".ini";
   return executable + ".ini";
@@ -56,7 +52,7 @@ std::string ChooseSettingsPath(const SettingsPlace& place) {
 SettingsPlace DetectSettingsPlace(std::string executable) {
   SettingsPlace place;
   std::error_code ec;
-  if (executable.empty()) executable = fs::read_symlink("/proc/self/exe", ec).string();
+  if (executable.empty()) executable = ExecutablePath();
   place.executable = executable;
   place.override_path = Env("ZYMBALA_SETTINGS");
   place.config_home = Env("XDG_CONFIG_HOME");

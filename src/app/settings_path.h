@@ -19,10 +19,6 @@ struct SettingsPlace {
                               // writable and the program is not installed
 };
 
-// Whether `executable` lies in PREFIX/bin of an installed tree: its folder is named "bin" and
-// PREFIX/share/zymbala is a folder. Decided from the files, so that any prefix works.
-bool IsInstalledProgram(const std::string& executable);
-
 // The program's path with a final ".exe" (any letter case) replaced by ".ini", or with ".ini"
 // appended: editor.bin gives editor.bin.ini, EDITOR.EXE gives EDITOR.ini.
 std::string PortableSettingsPath(const std::string& executable);

@@ -22,6 +22,33 @@ void FindCursors(const PlayedNotes& notes, int32_t position, PlayState& cursors,
   cursors.position = position;
 }
 
+namespace {
+
+bool SameNote(const Note& a, const Note& b) {
+  return a.pos == b.pos && a.key == b.key && a.length == b.length;
+}
+
+// The last event of `track` before `cursor` (kNone: past the list's end).
+NoteIndex EventBefore(const PlayedNotes& notes, int track, NoteIndex cursor) {
+  if (cursor != kNone) return notes.At(track, cursor).prev;
+  const auto ti = static_cast<size_t>(track);
+  if (notes.tails) return (*notes.tails)[ti];
+  NoteIndex last = kNone;
+  for (NoteIndex i = notes.info->tracks[ti].first; i != kNone; i = notes.At(track, i).next)
+    last = i;
+  return last;
+}
+
+}  // namespace
+
+void Sequencer::StartNote(const TrackInfo& track, Voices& voices, int t, const Note& n) {
+  if (track.pipi)
+    voices.StartPipiNote(n.key, t, track.freq);
+  else
+    voices.StartNormalNote(n.key, t, track.freq);
+  sounding_[static_cast<size_t>(t)] = {n.pos, n.key, n.length};
+}
+
 void Sequencer::EndNote(const PlayedNotes& notes, Voices& voices, int track) {
   if (notes.info->tracks[static_cast<size_t>(track)].pipi)
     voices.EndPipiNote(track);
@@ -45,12 +72,8 @@ TickResult Sequencer::Tick(const PlayedNotes& song, Voices& voices, bool metrono
     if (cursor != kNone && song.At(t, cursor).pos == p) {
       const Note& n = song.At(t, cursor);
       if (!muted && n.key != NO_CHANGE) {
-        if (track.pipi)
-          voices.StartPipiNote(n.key, t, track.freq);
-        else
-          voices.StartNormalNote(n.key, t, track.freq);
+        StartNote(track, voices, t, n);
         remaining = n.length;
-        sounding_[static_cast<size_t>(t)] = {n.pos, n.key, n.length};
       }
       if (n.pan != NO_CHANGE) voices.SetMelodyPan(n.pan, t);
       if (n.volume != NO_CHANGE) voices.SetMelodyVolume(n.volume, t);
@@ -58,23 +81,13 @@ TickResult Sequencer::Tick(const PlayedNotes& song, Voices& voices, bool metrono
     } else if (pending != kNone && !muted) {
       // A note laid under the play position joins at this step, for the rest of its length.
       const Note& n = song.At(t, pending);
-      if (track.pipi)
-        voices.StartPipiNote(n.key, t, track.freq);
-      else
-        voices.StartNormalNote(n.key, t, track.freq);
+      StartNote(track, voices, t, n);
       remaining = n.pos + n.length - p;
-      sounding_[static_cast<size_t>(t)] = {n.pos, n.key, n.length};
       if (n.pan != NO_CHANGE) voices.SetMelodyPan(n.pan, t);
       if (n.volume != NO_CHANGE) voices.SetMelodyVolume(n.volume, t);
     }
     pending = kNone;
-    if (remaining == 0) {
-      if (track.pipi)
-        voices.EndPipiNote(t);
-      else
-        voices.EndNormalNote(t);
-      sounding_[static_cast<size_t>(t)] = {};
-    }
+    if (remaining == 0) EndNote(song, voices, t);
     if (remaining > 0) --remaining;
   }
 
@@ -111,19 +124,10 @@ bool Sequencer::Held(const PlayedNotes& before, const PlayState& at, int track, 
   if (j != kNone && before.At(track, j).pos <= n.pos) {
     while (j != kNone && before.At(track, j).pos < n.pos) j = before.At(track, j).next;
   } else {
-    if (j != kNone) {
-      j = before.At(track, j).prev;
-    } else if (before.tails) {
-      j = (*before.tails)[ti];
-    } else {
-      for (NoteIndex i = before.info->tracks[ti].first; i != kNone; i = before.At(track, i).next)
-        j = i;
-    }
+    j = EventBefore(before, track, j);
     while (j != kNone && before.At(track, j).pos > n.pos) j = before.At(track, j).prev;
   }
-  if (j == kNone) return false;
-  const Note& was = before.At(track, j);
-  return was.pos == n.pos && was.key == n.key && was.length == n.length;
+  return j != kNone && SameNote(before.At(track, j), n);
 }
 
 void Sequencer::Adopt(const PlayedNotes& now, Voices& voices, const PlayState* hint,
@@ -152,14 +156,7 @@ void Sequencer::Adopt(const PlayedNotes& now, Voices& voices, const PlayState* h
     const bool from_last_pass = s.key != NO_CHANGE && s.pos >= next;
     const int32_t since = from_last_pass ? now.info->loop_start : INT32_MIN;
     const NoteIndex cursor = play_.cursor[ti];
-    NoteIndex prior = kNone;  // the last event before the next step
-    if (cursor != kNone) {
-      prior = now.At(t, cursor).prev;
-    } else if (now.tails) {
-      prior = (*now.tails)[ti];
-    } else {
-      for (NoteIndex i = now.info->tracks[ti].first; i != kNone; i = now.At(t, i).next) prior = i;
-    }
+    const NoteIndex prior = EventBefore(now, t, cursor);  // the last event before the next step
     NoteIndex last = prior;
     while (last != kNone && now.At(t, last).pos >= since && now.At(t, last).key == NO_CHANGE)
       last = now.At(t, last).prev;
@@ -204,9 +201,7 @@ void Sequencer::Adopt(const PlayedNotes& now, Voices& voices, const PlayState* h
     // for the next step still joins.
     if (!covers) continue;
     const Note& n = now.At(t, last);
-    const bool waiting =
-        before && was_pending != kNone && before->At(t, was_pending).pos == n.pos &&
-        before->At(t, was_pending).key == n.key && before->At(t, was_pending).length == n.length;
+    const bool waiting = before && was_pending != kNone && SameNote(before->At(t, was_pending), n);
     if (!before || waiting || !Held(*before, was, t, n)) pending_[ti] = last;
   }
 }

@@ -83,6 +83,8 @@ class Sequencer {
     uint8_t key = NO_CHANGE;
     int32_t length = 0;
   };
+  // A melody note on its voice, remembered as the one the track sounds.
+  void StartNote(const TrackInfo& track, Voices& voices, int t, const Note& n);
   void EndNote(const PlayedNotes& notes, Voices& voices, int track);
   // Whether `before`, played up to the cursors `at`, held `n` on `track` as it is.
   static bool Held(const PlayedNotes& before, const PlayState& at, int track, const Note& n);

@@ -89,21 +89,26 @@ void SoundEngine::RebuildAllVoices(const SongData& song) {
   PublishBank();
 }
 
-void SoundEngine::PublishBank() {
-  CollectOldBanks();
-  // Every bank in flight is freed here once the audio thread has let go of it; keep their
-  // number below what the return ring holds.
+bool SoundEngine::AwaitRoom(const int& outstanding, void (SoundEngine::*collect)()) {
+  (this->*collect)();
+  // Every bank or copy in flight is freed here once the audio thread has let go of it; keep
+  // their number below what the return ring holds.
   const auto give_up = std::chrono::steady_clock::now() + kAudioPatience;
-  while (outstanding_banks_ >= 48 && attached_.load(std::memory_order_acquire)) {
+  while (outstanding >= 48 && attached_.load(std::memory_order_acquire)) {
     // An output that stopped rendering must not hang the editor. Nothing sounds then, and
-    // the next bank published carries this change too, since it copies the whole bank.
+    // the next one published carries this change too, since each is a whole copy.
     if (OutputStalled() || std::chrono::steady_clock::now() > give_up) {
       MarkStalled();
-      return;
+      return false;
     }
     SleepMs(1);
-    CollectOldBanks();
+    (this->*collect)();
   }
+  return true;
+}
+
+void SoundEngine::PublishBank() {
+  if (!AwaitRoom(outstanding_banks_, &SoundEngine::CollectOldBanks)) return;
   auto* bank = new VoiceBankData(bank_.Data());
   ++outstanding_banks_;
   if (!Submit({Op::kBank, 0, 0, 0, 0, bank})) {
@@ -215,18 +220,7 @@ bool SoundEngine::StopSequencer() {
 
 void SoundEngine::PublishSong(const SongData& song) {
   if (!plays_copies_) return;
-  CollectOldCopies();
-  const auto give_up = std::chrono::steady_clock::now() + kAudioPatience;
-  while (outstanding_copies_ >= 48 && attached_.load(std::memory_order_acquire)) {
-    // As with banks: an output that stopped rendering must not hang the editor, and the
-    // next copy carries this change too.
-    if (OutputStalled() || std::chrono::steady_clock::now() > give_up) {
-      MarkStalled();
-      return;
-    }
-    SleepMs(1);
-    CollectOldCopies();
-  }
+  if (!AwaitRoom(outstanding_copies_, &SoundEngine::CollectOldCopies)) return;
   std::unique_ptr<SongCopy> copy;
   if (!spare_copies_.empty()) {
     copy = std::move(spare_copies_.back());

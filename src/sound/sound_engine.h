@@ -149,6 +149,9 @@ class SoundEngine {
   void DrainCommands();
   bool OutputStalled() const;
   void MarkStalled();
+  // UI side: collects what the audio thread let go of and waits (within the audio patience)
+  // until fewer than 48 are in flight; false when the output stalled.
+  bool AwaitRoom(const int& outstanding, void (SoundEngine::*collect)());
   void PublishBank();
   void CollectOldBanks();
   void CollectOldCopies();

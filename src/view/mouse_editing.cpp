@@ -38,7 +38,7 @@ MouseEditing::Area MouseEditing::AreaAt(int32_t x, int32_t y) const {
 }
 
 bool MouseEditing::Refused() const {
-  return (may_edit_ ? !may_edit_() : host_.IsPlaying()) || !song_.HasPools();
+  return !host_.MayEdit() || !song_.HasPools();
 }
 
 bool MouseEditing::InClient(int32_t x, int32_t y) const {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "core/selection.h"
 #include "core/song_data.h"
@@ -38,6 +37,8 @@ class MouseEditingHost {
  public:
   virtual ~MouseEditingHost() = default;
   virtual bool IsPlaying() const = 0;
+  // Whether the song may change now; by default, while it does not play.
+  virtual bool MayEdit() const { return !IsPlaying(); }
   // Read when the handler runs, not from the message: the keyboard commands that stand for a
   // press act where the pointer is now.
   virtual PointerState ReadPointer() const = 0;
@@ -60,8 +61,6 @@ class MouseEditing {
                MouseEditingHost& host);
 
   MouseEditingPrefs prefs;
-  // Whether the song may change now; unset, nothing changes while the host is playing.
-  void SetEditGate(std::function<bool()> may_edit) { may_edit_ = std::move(may_edit); }
 
   void LeftPress(uint32_t flags);
   void MiddlePress(uint32_t flags);
@@ -129,7 +128,6 @@ class MouseEditing {
   int32_t drag_cell_key_ = kUnsetPosition;
   // The left press was an edit (note, pan or volume) whose snapshot covers the drag's changes.
   bool left_edit_gesture_ = false;
-  std::function<bool()> may_edit_;
 };
 
 }  // namespace zym

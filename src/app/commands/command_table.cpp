@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/command_ids.h"
+
 namespace zym::app {
 
 namespace {
@@ -313,9 +315,8 @@ bool RunsDuringPlayback(int number) {
 }
 
 bool EditsDuringPlayback(const CommandInfo& info) {
-  constexpr int kSwapTracks = 40257;
   constexpr int kFirstResolution = 40091, kLastResolution = 40094;
-  if (info.command == kSwapTracks) return false;
+  if (info.command == cmd::kSwapTracksDialog) return false;
   if (info.command >= kFirstResolution && info.command <= kLastResolution) return false;
   switch (info.feature) {
     case Feature::History:

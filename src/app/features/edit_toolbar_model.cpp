@@ -74,8 +74,8 @@ int EditToolbarModel::ClickButton(int id) {
   const bool known = count > 0 || times > 0 || id == ui::kEditDelete || id == ui::kEditInsert ||
                      id == ui::kEditDeleteAndClose || id == ui::kEditHide;
   if (!known) return 0;
-  // The sequencer reads the lists without a lock, so nothing may change them now.
-  if (may_edit_ ? !may_edit_() : host_.IsPlaying()) {
+  // A sequencer that plays the song itself reads the lists without a lock.
+  if (!host_.MayEdit()) {
     ShowModeIndicators();
     host_.FocusMainWindow();
     return 0;

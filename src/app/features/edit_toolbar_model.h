@@ -3,7 +3,6 @@
 // buffer, the three mode indicators and the toolbar's visibility. UI thread only.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +25,8 @@ class EditToolbarHost {
  public:
   virtual ~EditToolbarHost() = default;
   virtual bool IsPlaying() const = 0;
+  // Whether the song may change now; by default, while it does not play.
+  virtual bool MayEdit() const { return !IsPlaying(); }
   // Before every change of the song: the undo snapshot, with Undo and Redo kept in step and
   // the song marked modified.
   virtual void TakeSnapshot() = 0;
@@ -55,11 +56,8 @@ class EditToolbarModel {
   // The window was created: the line shows the buffer, the indicators their preferences.
   void Start();
 
-  // Whether the song may change now; unset, nothing changes while the host is playing.
-  void SetEditGate(std::function<bool()> may_edit) { may_edit_ = std::move(may_edit); }
-
-  // A button command by control id. While the song plays only the indicators are refreshed
-  // (unless the edit gate lets the change through).
+  // A button command by control id. While the song may not change (the host's MayEdit) only
+  // the indicators are refreshed.
   // 1 done; 0 refused (playing, nothing selected for "x1".."x4" and "Del", an id that is no
   // button of the toolbar) or failed (a copy or a time shift that did not fit: the line then
   // shows no result).
@@ -91,7 +89,6 @@ class EditToolbarModel {
   const ScoreView& view_;
   AppState& state_;
   EditToolbarHost& host_;
-  std::function<bool()> may_edit_;
   std::string buffer_;
 };
 

@@ -81,6 +81,8 @@ class EditorLinks final : public SongListener,
   void ShowViewPosition(int32_t measure, int32_t step) override;
   void InvalidateScore(int32_t x, int32_t y, int32_t w, int32_t h) override;
   bool IsPlaying() const override { return parts_.Playing(); }
+  // MouseEditingHost and EditToolbarHost: stopped, or playing with "Edit While Playing".
+  bool MayEdit() const override { return parts_.MayEditNow(); }
   void ShowZoom(std::string_view text) override;
   void EnableZoomCommands(bool zoom_in, bool zoom_out) override;
 

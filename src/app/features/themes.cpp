@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/settings_path.h"
+#include "app/installed_files.h"
 #include "view/picture_loader.h"
 #include "view/score_renderer.h"
 
@@ -40,9 +40,7 @@ ThemesLocation ThemesLocationOf(const std::string& exe_path) {
 }
 
 ThemesLocation CurrentThemesLocation() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ThemesLocationOf(ec ? std::string() : exe.string());
+  return ThemesLocationOf(ExecutablePath());
 }
 
 bool EnsureThemesFolder(const std::string& folder) {

@@ -2,9 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
@@ -19,10 +17,9 @@ namespace {
 // The installed icons, each drawn for its size, so that a title bar or task bar gets a crisp
 // one; from the build tree (or a prefix without them) the icon theme's, else the built-in one.
 QIcon ProgramIcon() {
-  std::error_code ec;
-  const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   QIcon icon;
-  for (const zym::app::IconFile& file : zym::app::InstalledIconFiles(exe, ZYM_APP_ID))
+  for (const zym::app::IconFile& file :
+       zym::app::InstalledIconFiles(zym::app::ExecutablePath(), ZYM_APP_ID))
     icon.addFile(QString::fromStdString(file.path), QSize(file.size, file.size));
   if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral(ZYM_APP_ID));
   if (icon.isNull())

@@ -292,8 +292,6 @@ void Editor::BuildFeatures(bool expects_device) {
   playback_->SetBeforePlayHandler([this] {
     if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
   });
-  mouse_->SetEditGate([this] { return parts_->MayEditNow(); });
-  edit_toolbar_->SetEditGate([this] { return parts_->MayEditNow(); });
   menu_->SetEditQuery([this] { return parts_->MayEditNow(); });
 
   song_->listener = links_.get();

@@ -305,17 +305,20 @@ void QtShell::Announce(const std::string& news) {
   QAccessible::updateAccessibility(&event);
 }
 
+std::array<ui::ToolWindow*, 3> QtShell::ToolWindows() const {
+  return {&player_, &track_bar_, &edit_toolbar_};
+}
+
 ui::ToolWindow* QtShell::KeyboardToolWindow() const {
-  for (ui::ToolWindow* w :
-       {static_cast<ui::ToolWindow*>(&player_), static_cast<ui::ToolWindow*>(&track_bar_),
-        static_cast<ui::ToolWindow*>(&edit_toolbar_)})
+  for (ui::ToolWindow* w : ToolWindows())
     if (w->KeyboardMode()) return w;
   return nullptr;
 }
 
 void QtShell::CycleKeyboard(bool forward) {
   // nullptr stands for the main window.
-  ui::ToolWindow* const stops[] = {nullptr, &player_, &track_bar_, &edit_toolbar_};
+  const std::array<ui::ToolWindow*, 3> tools = ToolWindows();
+  ui::ToolWindow* const stops[] = {nullptr, tools[0], tools[1], tools[2]};
   constexpr int kStops = 4;
   ui::ToolWindow* const now = KeyboardToolWindow();
   int at = 0;

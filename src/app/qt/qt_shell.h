@@ -4,6 +4,7 @@
 // are held. UI thread.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -94,6 +95,8 @@ class QtShell final : public QObject, public Shell {
 
  private:
   QAction* KeypadAction(const QKeyEvent& key) const;
+  // The player bar, the track bar and the edit toolbar, in the order F6 visits them.
+  std::array<ui::ToolWindow*, 3> ToolWindows() const;
   void RefreshHint();
   void RefreshScoreDescription();
 

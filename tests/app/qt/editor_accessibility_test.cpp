@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"SwapTracks", 40257}, DialogCase{"MidiExport", 40259, "out.mid"},
                       DialogCase{"AudioExport", 40293}, DialogCase{"Themes", 40290},
                       DialogCase{"About", 40018}),
-    [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DialogCase>& c) { return c.param.name; });
 
 }  // namespace
 }  // namespace zym::app::test
