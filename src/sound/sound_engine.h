@@ -106,6 +106,10 @@ class SoundEngine {
   // After the output has made its last call of Render.
   void DetachOutput();
 
+  // Only while stopped: the sequencer honours these mutes instead of the song's own (null:
+  // the song's again), so that several renders can share one song.
+  void UseMutes(const std::array<std::atomic<uint8_t>, kTrackCount>* muted) { mutes_ = muted; }
+
   // Direct access for tests and offline renders on the rendering thread.
   Voices& LiveVoices() { return voices_; }
   Sequencer& LiveSequencer() { return sequencer_; }
@@ -170,6 +174,7 @@ class SoundEngine {
   const VoiceBankData* live_bank_ = nullptr;
   const SongData* song_ = nullptr;
   const SongCopy* live_copy_ = nullptr;
+  const std::array<std::atomic<uint8_t>, kTrackCount>* mutes_ = nullptr;
   bool ticking_ = false;
   bool from_copy_ = false;
   bool has_copy_pools_ = false;
