@@ -64,7 +64,8 @@ TrackBar::TrackBar(QWidget* owner, ButtonSink on_button, BoxSink on_box)
   // The Tab chain follows the order of making: the row of edit buttons, then the row of boxes.
   for (int t = 0; t < kTrackCount; ++t) {
     const char name[] = {TrackName(t), '\0'};
-    AddButton(kTrackEditButtons[t], name, ColumnLeft(t), 1, kColumnWidth, 12);
+    // The current track's button shows pressed, and reads as checked to screen readers.
+    AddButton(kTrackEditButtons[t], name, ColumnLeft(t), 1, kColumnWidth, 12)->setCheckable(true);
   }
   for (int t = 0; t < kTrackCount; ++t) {
     auto* box = new QCheckBox(this);
@@ -119,6 +120,8 @@ void TrackBar::SetMuteBoxes(const std::array<bool, kTrackCount>& ticked) {
 
 void TrackBar::ShowTrackName(char name) {
   name_->setText(QString(QChar::fromLatin1(name)));
+  for (int t = 0; t < kTrackCount; ++t)
+    Button(kTrackEditButtons[t])->setChecked(TrackName(t) == name);
 }
 
 void TrackBar::ShowWait(int wait) {
