@@ -3,7 +3,11 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "core/song_types.h"
@@ -112,6 +116,24 @@ QLineEdit* TrackBar::AddField(int id, double x, double w) {
 
 void TrackBar::LoadButtonPictures(const std::string& theme_path) {
   LoadPictures(kPictures, theme_path);
+  // The picture covers the whole button, so the style's sunken look would not show: the
+  // pressed picture of an edit button is framed in white and black.
+  for (const int id : kTrackEditButtons) {
+    QPushButton* button = Button(id);
+    QIcon icon = button->icon();
+    if (icon.isNull()) continue;
+    const QSize size = button->iconSize();
+    QPixmap pressed = icon.pixmap(size, devicePixelRatioF(), QIcon::Normal, QIcon::Off);
+    QPainter paint(&pressed);
+    const QRectF frame(QPointF(0, 0), QSizeF(size));
+    paint.setPen(QPen(Qt::black, 4));
+    paint.drawRect(frame);
+    paint.setPen(QPen(Qt::white, 2));
+    paint.drawRect(frame.adjusted(1, 1, -1, -1));
+    paint.end();
+    icon.addPixmap(pressed, QIcon::Normal, QIcon::On);
+    button->setIcon(icon);
+  }
 }
 
 void TrackBar::SetMuteBoxes(const std::array<bool, kTrackCount>& ticked) {

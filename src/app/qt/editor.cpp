@@ -560,14 +560,19 @@ bool Editor::ScoreKey(const QKeyEvent& event) {
     const std::array<int32_t, 256> lit = piano_->LitKeys();
     const int sounding = piano_->SoundingKey(vk);
     piano_->PianoKeyDown(vk, event.isAutoRepeat());
-    // A key that starts to sound is told to a screen reader.
-    for (size_t key = 0; key < lit.size(); ++key)
-      if (piano_->LitKeys()[key] && !lit[key])
-        shell_->Announce(PianoKeyAnnouncement(static_cast<int>(key), song_->current_track));
     // As a MIDI keyboard's: at the step cursor, with the track's default volume.
-    if (sounding >= 0 && !event.isAutoRepeat() && step_input_->On()) {
+    const bool writes = sounding >= 0 && !event.isAutoRepeat() && step_input_->On();
+    if (writes) {
       step_input_->WriteNote(sounding, std::nullopt);
       playback_->PublishEdits();
+    }
+    // A key that starts to sound is told to a screen reader, with where the cursor went.
+    for (size_t key = 0; key < lit.size(); ++key) {
+      if (!piano_->LitKeys()[key] || lit[key]) continue;
+      std::string news = PianoKeyAnnouncement(static_cast<int>(key), song_->current_track);
+      if (writes)
+        news += ", " + DescribeStep(*song_, song_->current_track, step_input_->Cursor());
+      shell_->Announce(news);
     }
     return true;
   }
