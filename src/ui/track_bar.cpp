@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 #include <QFont>
-#include <QLabel>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPen>

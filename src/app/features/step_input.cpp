@@ -12,14 +12,15 @@ namespace zym::app {
 
 namespace {
 
-// X11 key codes of the keys right of the digit row and of the backslash key.
-constexpr uint32_t kX11Minus = 20;
-constexpr uint32_t kX11Equal = 21;
-constexpr uint32_t kX11Backslash = 51;
-// Qt::Key values, kept as numbers so that this file needs no Qt.
-constexpr int kQtKeyMinus = 0x2d;
-constexpr int kQtKeyEqual = 0x3d;
-constexpr int kQtKeyBackslash = 0x5c;
+// The keys by X11 key code and by Qt::Key value (kept as numbers so that this file needs no
+// Qt): minus and equals right of the digit row, and backslash.
+struct StepKeyPlace {
+  uint32_t x11_keycode;
+  int qt_key;
+  StepKey key;
+};
+constexpr StepKeyPlace kStepKeys[] = {
+    {20, 0x2d, StepKey::kBack}, {21, 0x3d, StepKey::kForward}, {51, 0x5c, StepKey::kRemove}};
 
 // The note (not a volume or pan event) of `track` that starts or sounds at `step`.
 NoteIndex NoteAt(const SongData& song, int track, int32_t step) {
@@ -36,29 +37,15 @@ NoteIndex NoteAt(const SongData& song, int track, int32_t step) {
 }  // namespace
 
 StepKey StepKeyFromScanCode(uint32_t x11_keycode) {
-  switch (x11_keycode) {
-    case kX11Minus:
-      return StepKey::kBack;
-    case kX11Equal:
-      return StepKey::kForward;
-    case kX11Backslash:
-      return StepKey::kRemove;
-    default:
-      return StepKey::kNone;
-  }
+  for (const StepKeyPlace& k : kStepKeys)
+    if (k.x11_keycode == x11_keycode) return k.key;
+  return StepKey::kNone;
 }
 
 StepKey StepKeyFromQtKey(int qt_key) {
-  switch (qt_key) {
-    case kQtKeyMinus:
-      return StepKey::kBack;
-    case kQtKeyEqual:
-      return StepKey::kForward;
-    case kQtKeyBackslash:
-      return StepKey::kRemove;
-    default:
-      return StepKey::kNone;
-  }
+  for (const StepKeyPlace& k : kStepKeys)
+    if (k.qt_key == qt_key) return k.key;
+  return StepKey::kNone;
 }
 
 std::string StepKeyName(StepKey key) {

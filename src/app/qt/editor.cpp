@@ -570,8 +570,7 @@ bool Editor::ScoreKey(const QKeyEvent& event) {
     for (size_t key = 0; key < lit.size(); ++key) {
       if (!piano_->LitKeys()[key] || lit[key]) continue;
       std::string news = PianoKeyAnnouncement(static_cast<int>(key), song_->current_track);
-      if (writes)
-        news += ", " + DescribeStep(*song_, song_->current_track, step_input_->Cursor());
+      if (writes) news += ", " + DescribeStep(*song_, song_->current_track, step_input_->Cursor());
       shell_->Announce(news);
     }
     return true;

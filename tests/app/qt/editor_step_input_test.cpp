@@ -22,15 +22,6 @@ namespace {
 
 class StepInputTest : public EditorTest {
  protected:
-  void StartShown() {
-    Start({}, true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->Window()));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      editor->Window().activateWindow();
-      return QApplication::activeWindow() == &editor->Window();
-    }));
-    Score()->setFocus();
-  }
   QWidget* Score() { return editor->Window().Score(); }
   QAction* StepAction() { return editor->MidiKeyboard().StepInputAction(); }
   // (pos, key, length, volume) of the current track's events.
