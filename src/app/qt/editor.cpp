@@ -666,6 +666,10 @@ void Editor::ShowPointerPlace(QPoint at) {
   window_->ShowPointerPlace(QString::fromStdString(text));
 }
 
+void Editor::ScoreMouseLeft() {
+  if (started_) window_->ShowPointerPlace({});
+}
+
 void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
   if (!started_) return;
   shell_->SetEventPointer(at);

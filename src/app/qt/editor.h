@@ -157,6 +157,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) override;
   void ScoreMouseMove(QPoint at, uint32_t flags, bool alt) override;
   void ScoreMouseRelease(Qt::MouseButton button, QPoint at) override;
+  void ScoreMouseLeft() override;
 
   // MainWindowHost
   bool CloseRequested() override;

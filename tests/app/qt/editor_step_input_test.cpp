@@ -159,6 +159,10 @@ TEST_F(StepInputTest, TheStatusLineNamesTheNoteAndPlaceUnderThePointer) {
   EXPECT_EQ(editor->Window().PointerPlace().toStdString(), "A4, measure 1 beat 2 step 3");
   editor->ScoreMouseMove(QPoint(10, 10), 0, false);
   EXPECT_EQ(editor->Window().PointerPlace(), "") << "the key column is no place of a note";
+  editor->ScoreMouseMove(at, 0, false);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Score(), &leave);
+  EXPECT_EQ(editor->Window().PointerPlace(), "") << "nor is a pointer gone elsewhere";
 }
 
 TEST(KeyNames, FollowTheUsualConvention) {
