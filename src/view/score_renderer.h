@@ -36,7 +36,7 @@ class StepCursorSource {
   virtual ~StepCursorSource() = default;
   virtual std::optional<int32_t> StepCursor() const = 0;
 };
-inline constexpr uint32_t kStepCursorColour = 0xFF40C8FFu;
+inline constexpr uint32_t kStepCursorColour = Rgb(0x40C8FF);
 
 class ScoreRenderer final : public ScoreDrawer {
  public:
