@@ -55,9 +55,12 @@ class StepInput final : public StepCursorSource {
   // StepCursorSource: where the renderer draws the cursor, while Step Input is on.
   std::optional<int32_t> StepCursor() const override;
 
- private:
+  // Takes in the view's moves since the last call: a scroll by the user brings the cursor to
+  // the left edge; one by playback does not, and is no scroll once playback stops. Called
+  // often (the MIDI timer) and before each use.
   void Follow();
 
+ private:
   EditorParts& parts_;
   History& history_;
   EditorLinks& links_;

@@ -77,6 +77,7 @@ void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
 }
 
 void QtMidiInput::Drain() {
+  step_.Follow();
   model_->Drain();
 }
 

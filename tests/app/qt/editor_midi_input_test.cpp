@@ -394,6 +394,9 @@ TEST_F(EditorMidiInputTest, EditWhilePlayingLetsStepInputWriteAtTheCursorDuringP
       EXPECT_FALSE(editor->Engine().PublishSongIfChanged(song)) << "the sequencer has it";
     }
     editor->PlayerCommand(1003);
+    Midi().Drain();
+    EXPECT_EQ(Midi().Cursor(), on ? start + 2 : start) << "the view's moves while playing "
+                                                          "are no scroll once it stops";
   }
 }
 
