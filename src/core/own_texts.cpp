@@ -110,6 +110,18 @@ constexpr std::array kTexts{
     Entry{OwnText::kProgramOfTrack, "MIDI program of track {}"},
     Entry{OwnText::kFirstHint,
           "New song: click the score to put a note. {} plays, {} instruments, {} help."},
+    Entry{OwnText::kStepNote, "step {}: {}, length {}"},
+    Entry{OwnText::kStepNoteSounding, "step {}: {}, length {}, from step {}"},
+    Entry{OwnText::kStepEmpty, "step {}: no note"},
+    Entry{OwnText::kPointerPlace, "{}, measure {} beat {} step {}"},
+    Entry{OwnText::kStepInputTip,
+          "The piano keys write notes at the step cursor, with the drawn length; {} steps "
+          "back, {} steps on, {} removes the note under the cursor"},
+    Entry{OwnText::kMidiPortAbsent, "MIDI input {} is not connected"},
+    Entry{OwnText::kMidiPortFailed, "MIDI input {} cannot be opened"},
+    Entry{OwnText::kMidiNoSystem, "MIDI input {} cannot be opened: no MIDI system is running"},
+    Entry{OwnText::kTempoHint,
+          "Enter the Wait, or a BPM: OK then sets the Wait nearest to that BPM."},
 };
 
 constexpr bool InOrder() {
@@ -118,7 +130,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kFirstHint) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kTempoHint) + 1);
 
 }  // namespace
 

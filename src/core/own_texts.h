@@ -110,6 +110,18 @@ enum class OwnText {
   kProgramOfTrack,  // track name
   // The hint a new, empty song shows until its first note.
   kFirstHint,  // the play key, the instruments key, the help key
+  // Step Input and the pointer over the score.
+  kStepNote,          // step, note name, length
+  kStepNoteSounding,  // step, note name, length, the step it began at
+  kStepEmpty,         // step
+  kPointerPlace,      // note name, measure, beat, step in the beat
+  kStepInputTip,      // the keys: step back, step on, remove
+  // MIDI input that the user chose and that cannot be had.
+  kMidiPortAbsent,  // port name
+  kMidiPortFailed,  // port name
+  kMidiNoSystem,    // port name
+  // Song Properties: how OK reads the two tempo fields.
+  kTempoHint,
 };
 
 // The text as written, with its "{}" fields unfilled.
