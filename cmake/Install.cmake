@@ -66,19 +66,26 @@ install(FILES ${ZYM_GENERATED_DIR}/gz/changelog.gz DESTINATION ${CMAKE_INSTALL_D
 # The player library: the shared object in lib; its link name, the static library, the
 # header, zymbala.pc and zymbala(3) in dev. Each package has its own copyright and changelog.
 if(TARGET zym_player_shared)
-  install(TARGETS zym_player_shared LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  # Debian's multiarch folder under any prefix, where the system knows one.
+  set(ZYM_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+  if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(ZYM_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  endif()
+  install(TARGETS zym_player_shared LIBRARY DESTINATION ${ZYM_INSTALL_LIBDIR}
     COMPONENT lib NAMELINK_COMPONENT dev)
-  install(TARGETS zym_player_static ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  install(TARGETS zym_player_static ARCHIVE DESTINATION ${ZYM_INSTALL_LIBDIR} COMPONENT dev
     PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zymbala COMPONENT dev)
   # Paths relative to the .pc file, so that the tree may be installed under any prefix.
-  file(RELATIVE_PATH ZYM_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  file(RELATIVE_PATH ZYM_PC_PREFIX "/${ZYM_INSTALL_LIBDIR}/pkgconfig" "/")
   string(REGEX REPLACE "/$" "" ZYM_PC_PREFIX "\${pcfiledir}/${ZYM_PC_PREFIX}")
   configure_file(${PROJECT_SOURCE_DIR}/src/player/zymbala.pc.in ${ZYM_GENERATED_DIR}/zymbala.pc
     @ONLY)
-  install(FILES ${ZYM_GENERATED_DIR}/zymbala.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  install(FILES ${ZYM_GENERATED_DIR}/zymbala.pc DESTINATION ${ZYM_INSTALL_LIBDIR}/pkgconfig
     COMPONENT dev)
   install(FILES ${ZYM_GENERATED_DIR}/gz/zymbala.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
     COMPONENT dev)
+  install(FILES ${ZYM_PACKAGING_DIR}/libzymbala1/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME libzymbala1 COMPONENT lib)
   foreach(component lib dev)
     set(package libzymbala1)
     if(component STREQUAL dev)

@@ -45,6 +45,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The library's cache is refreshed by the ldconfig trigger.
+set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/libzymbala1/triggers)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libzymbala1 (= ${PROJECT_VERSION})")
 # What turns the installed files into a menu entry, a known song type and icons; the package
 # works without them (a file manager then sees a plain file).
