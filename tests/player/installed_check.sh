@@ -35,6 +35,12 @@ for program in "$source/tests/player/installed_render.c" "$source/examples/playe
     "$libdir/../libzymbala.a" $(pkg-config --static --libs-only-l zymbala | sed 's/-lzymbala//') ||
     fail "$name does not build against the static library"
 done
+# The game-style example too, where SDL2's development files are found.
+if pkg-config --exists sdl2; then
+  # shellcheck disable=SC2046
+  cc "${flags[@]}" "$source/examples/player/play_sdl.c" -o "$work/play_sdl" \
+    $(pkg-config --cflags --libs zymbala sdl2) || fail "play_sdl does not build against the tree"
+fi
 export LD_LIBRARY_PATH="$libdir/.."
 
 song="$prefix/share/zymbala/demo.zym"
