@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "the library's loader disagrees: %s\n", error);
     std::abort();
   }
-  if (library_song) {
+  // Building a player's voices costs far more than a load: one loaded input in eight plays,
+  // so that the loader keeps its pace.
+  if (library_song && size % 8 == 0) {
     zym_player* player = zym_player_new(library_song, 8000);
     // From just before the loop end, so that the jump back and the song's end are played.
     zym_player_set_loops(player, 1);
@@ -33,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4 && zym_player_render_s16(player, block, 1024) > 0; ++i) {
     }
     zym_player_free(player);
-    zym_song_free(library_song);
   }
+  zym_song_free(library_song);
   if (!loaded) return 0;
   if (const std::string problem = zym::CheckSongLists(*song); !problem.empty()) {
     std::fprintf(stderr, "loaded song breaks its lists: %s\n", problem.c_str());
