@@ -9,6 +9,7 @@
 #endif
 
 #include "sound/offline_render.h"
+#include "sound/realtime_guard.h"
 #include "sound/sound_engine.h"
 
 namespace zym {
@@ -57,12 +58,38 @@ void SongPlayer::Restart(int32_t step) {
   engine_->StartSequencer(song_, wait);
   start_ = clock_;
   from_ = from;
-  const uint64_t steps = StepsFrom(song_.info, from, loops_);
-  const auto per_step = static_cast<uint64_t>(wait) * static_cast<uint64_t>(OutputRate());
-  end_ = steps == kForever || steps > (kForever - clock_) / per_step
-             ? kForever
-             : clock_ + steps * per_step / 1000;
+  end_ = SongEnd();
   phase_ = Phase::kSong;
+}
+
+uint64_t SongPlayer::PerStep() const {
+  return static_cast<uint64_t>(std::max<int>(1, song_.info.wait)) *
+         static_cast<uint64_t>(OutputRate());
+}
+
+uint64_t SongPlayer::EndAfter(uint64_t steps) const {
+  if (steps == kForever || steps > (kForever - start_) / PerStep()) return kForever;
+  return start_ + steps * PerStep() / 1000;
+}
+
+uint64_t SongPlayer::SongEnd() const {
+  return EndAfter(StepsFrom(song_.info, from_, loops_));
+}
+
+void SongPlayer::SetLoops(int loops) {
+  RealtimeScope realtime;
+  loops_ = std::max(0, loops);
+  if (phase_ != Phase::kSong) return;
+  end_ = SongEnd();
+  if (end_ >= clock_) return;
+  // That many loop ends have passed: stop at the next one, the steps of the ticks begun so
+  // far rounded up to a loop end.
+  const uint64_t first = StepsFrom(song_.info, from_, 1);
+  const auto section = static_cast<uint64_t>(
+      std::max<int64_t>(1, int64_t{song_.info.loop_end} - song_.info.loop_start));
+  const uint64_t begun = ((clock_ - start_) * 1000 + PerStep() - 1) / PerStep();
+  const uint64_t loops_more = begun <= first ? 0 : (begun - first + section - 1) / section;
+  end_ = EndAfter(first + loops_more * section);
 }
 
 void SongPlayer::FillBlock() {
@@ -98,6 +125,7 @@ void SongPlayer::FillBlock() {
 }
 
 size_t SongPlayer::Render(float* out, size_t frames) {
+  RealtimeScope realtime;
   size_t done = 0;
   while (done < frames) {
     if (ready_ == 0) {
@@ -134,14 +162,14 @@ void SongPlayer::SetTrackMuted(int track, bool muted) {
 }
 
 void SongPlayer::SeekStep(int32_t step) {
+  RealtimeScope realtime;
   Restart(step);
 }
 
 uint64_t SongPlayer::TicksHeard() const {
   // The frame written next is heard at sequencer time out_ - start_; ticks at or before it.
   if (out_ < start_) return 1;
-  const uint64_t per_step = static_cast<uint64_t>(std::max<int>(1, song_.info.wait)) *
-                            static_cast<uint64_t>(OutputRate());
+  const uint64_t per_step = PerStep();
   return ((out_ - start_ + 1) * 1000 + per_step - 1) / per_step;
 }
 

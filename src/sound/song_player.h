@@ -6,7 +6,8 @@
 //
 // The engine renders in blocks whose sizes depend on the song alone, so the samples do not
 // depend on how many frames a caller asks for at a time. Construction allocates; Render,
-// RenderS16 and the mute and seek calls do not (one thread at a time).
+// RenderS16 and the mute, seek and loop calls do not, nor do they lock or wait (one thread at
+// a time).
 #pragma once
 
 #include <array>
@@ -48,6 +49,12 @@ class SongPlayer {
 
   // Mutes that this player alone honours: several players may share one song.
   void SetTrackMuted(int track, bool muted);
+  // Plays `loops` loop ends in all (0: for ever), counted from the start or the last seek.
+  // Before the first frame this gives the render a player made with `loops` gives. Later, a
+  // count whose end has already passed ends the song at the next loop end; in the tail, or
+  // once the render has ended, the count holds from the next SeekStep.
+  void SetLoops(int loops);
+  int Loops() const { return loops_; }
   // Starts again at `step` (clamped to the song), the loop count from zero, every voice cut.
   void SeekStep(int32_t step);
   // The step that the frame written next belongs to.
@@ -59,6 +66,9 @@ class SongPlayer {
   enum class Phase : uint8_t { kSong, kTail, kDone };
   void Restart(int32_t step);
   void FillBlock();
+  uint64_t PerStep() const;  // engine frames of a step, times 1000
+  uint64_t EndAfter(uint64_t steps) const;
+  uint64_t SongEnd() const;
   uint64_t TicksHeard() const;
 
   const SongData& song_;

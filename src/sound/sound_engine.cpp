@@ -41,7 +41,7 @@ constexpr auto kAudioPatience = std::chrono::milliseconds(500);
 }  // namespace
 
 SoundEngine::SoundEngine(int output_rate)
-    : rate_(std::clamp(output_rate, 8000, 384000)),
+    : rate_(std::clamp(output_rate, kLowestEngineRate, kHighestEngineRate)),
       bank_(rate_),
       limiter_(rate_),
       metro_measure_(LoadPlayerSound("METRO01", rate_)),

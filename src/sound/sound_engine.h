@@ -28,6 +28,9 @@
 namespace zym {
 
 inline constexpr int kDefaultOutputRate = 48000;
+// The output rates the engine takes; it plays any other at the nearest of them.
+inline constexpr int kLowestEngineRate = 8000;
+inline constexpr int kHighestEngineRate = 384000;
 // Every voice is a full-scale 8-bit sound; the mix keeps room for several of them at the
 // default volume before the limiter has to act.
 inline constexpr float kMixGain = 0.35f;

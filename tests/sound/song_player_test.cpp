@@ -117,5 +117,37 @@ TEST(SongPlayer, SeekStartsTheCountAgainFromTheStep) {
   EXPECT_TRUE(player.Done());
 }
 
+TEST(SongPlayer, ALoopCountSetBeforeTheFirstFrameIsAsIfMadeWithIt) {
+  for (const int loops : {1, 2, 3}) {
+    auto song = HitOnTheFirstStep();
+    SongPlayer made(*song, kRate, loops), set(*song, kRate, 0);
+    set.SetLoops(loops);
+    EXPECT_EQ(set.Loops(), loops);
+    EXPECT_EQ(RenderAll(set, 1000), RenderAll(made, 4096)) << loops << " loops";
+  }
+}
+
+TEST(SongPlayer, ALoopCountAlreadyPassedEndsAtTheNextLoopEnd) {
+  auto song = HitOnTheFirstStep();
+  const size_t loop = RenderedFrames(song->info, {.loops = 1, .rate = kRate});
+  SongPlayer two(*song, kRate, 2), cut(*song, kRate, 0);
+  std::vector<float> out(2 * (loop + 10));
+  ASSERT_EQ(cut.Render(out.data(), loop + 10), loop + 10);
+  cut.SetLoops(1);
+  const auto rest = RenderAll(cut, 4096);
+  out.insert(out.end(), rest.begin(), rest.end());
+  EXPECT_EQ(out, RenderAll(two, 4096));
+  EXPECT_EQ(cut.LoopsDone(), 1) << "the count set holds once the song ends";
+  EXPECT_TRUE(cut.Done());
+  // Once ended, a new count waits for the next seek.
+  cut.SetLoops(3);
+  EXPECT_TRUE(cut.Done());
+  cut.SeekStep(0);
+  const auto again = RenderAll(cut, 4096);
+  EXPECT_GT(Frames(again), 3 * loop);
+  EXPECT_EQ(cut.LoopsDone(), 3);
+  EXPECT_TRUE(cut.Done());
+}
+
 }  // namespace
 }  // namespace zym
