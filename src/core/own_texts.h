@@ -15,16 +15,16 @@ enum class OwnText {
   kMidiFileFilter,
   // The report of what did not fit: a heading, then one line per kind, its count last.
   kImportLeftOut,
-  kLeftOutChannel,     // channel, notes
-  kLeftOutDrum,        // drum name, hits
-  kLeftOutKeys,        // notes
-  kLeftOutPastEnd,     // notes
-  kLeftOutSharedStep,  // notes
-  kLeftOutSharedHit,   // hits
-  kLeftOutTrackFull,   // track name, events
-  kLeftOutShortened,   // notes
-  kLeftOutTempo,       // tempo changes
-  kLeftOutMeter,       // time signature changes
+  kLeftOutChannel,    // channel, notes
+  kLeftOutDrum,       // drum name, hits
+  kLeftOutKeys,       // notes
+  kLeftOutPastEnd,    // notes
+  kLeftOutSharedHit,  // hits
+  kLeftOutTrackFull,  // track name, events
+  kLeftOutShortened,  // notes
+  kLeftOutTempo,      // tempo changes
+  kLeftOutMeter,      // time signature changes
+  kLeftOutLength,     // song seconds, file seconds
   // Why a MIDI file could not be read, said of the file so that it follows its name.
   kMidiTooLarge,  // megabytes
   kMidiNotSmf,

@@ -101,7 +101,7 @@ TEST_F(ImportMidiCli, TellsWhatDidNotFitAndStillWritesTheSong) {
   EXPECT_NE(run.err.find(dir.File("nine.mid") + ": Not all of the MIDI file fits into a song."),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("- channel 9 (only eight channels fit the melody tracks), notes: 1"),
+  EXPECT_NE(run.err.find("- channel 9, notes of voices no melody track was left for: 1"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(ProbeSongFile(dir.File("nine.zym")), 0);

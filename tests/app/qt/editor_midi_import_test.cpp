@@ -134,7 +134,7 @@ TEST_F(MidiImportTest, WhatWasLeftOutIsShownInOneBox) {
   EXPECT_EQ(
       messages.texts,
       std::vector<std::string>{"Import MIDI: Not all of the MIDI file fits into a song. Left out:\n"
-                               "- channel 9 (only eight channels fit the melody tracks), notes: 1\n"
+                               "- channel 9, notes of voices no melody track was left for: 1\n"
                                "- notes outside the 96 keys: 1"});
   EXPECT_EQ(EventCount(0), 1);
   EXPECT_EQ(Title(), "Untitled* - Zymbala 3");
