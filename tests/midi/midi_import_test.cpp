@@ -766,11 +766,14 @@ TEST(MidiImportRoundTrip, RandomSongsComeBackEventForEvent) {
       const std::string where = what + ", track " + std::string(1, TrackName(t));
       EXPECT_EQ(test::Events(*back, t), test::Events(*song, t)) << where;
       const bool used = !test::Events(*song, t).empty();
-      if (!IsDrumTrack(t) || used)
+      if (!IsDrumTrack(t) || used) {
         EXPECT_EQ(back->Track(t).instrument, song->Track(t).instrument) << where;
+      }
       if (!IsDrumTrack(t)) {
         EXPECT_EQ(back->Track(t).freq, song->Track(t).freq) << where;
-        if (used) EXPECT_EQ(back->Track(t).pipi, song->Track(t).pipi) << where;
+        if (used) {
+          EXPECT_EQ(back->Track(t).pipi, song->Track(t).pipi) << where;
+        }
       }
     }
   }
