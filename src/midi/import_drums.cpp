@@ -139,10 +139,16 @@ int DrumDistance(int a, int b) {
 // otherwise, and among equals, first use decides.
 std::vector<int> TrackOrder(const std::vector<Hit>& hits, std::vector<int> kept) {
   std::array<std::array<int, kDrumCount>, kDrumCount> before{};
-  for (size_t i = 0; i < hits.size(); ++i)
-    for (size_t j = i + 1; j < hits.size() && hits[j].pos == hits[i].pos; ++j)
-      ++before[static_cast<size_t>(hits[i].drum.instrument)]
-              [static_cast<size_t>(hits[j].drum.instrument)];
+  // Each step's drums in the order first struck there (at most one of each, so any number of
+  // hits on a step costs no more than the drums).
+  std::vector<int> step;
+  for (size_t i = 0; i < hits.size(); ++i) {
+    if (i == 0 || hits[i].pos != hits[i - 1].pos) step.clear();
+    const int d = hits[i].drum.instrument;
+    if (std::find(step.begin(), step.end(), d) != step.end()) continue;
+    for (const int earlier : step) ++before[static_cast<size_t>(earlier)][static_cast<size_t>(d)];
+    step.push_back(d);
+  }
   std::vector<int> order;
   while (!kept.empty()) {
     size_t pick = 0;

@@ -33,8 +33,8 @@ std::string Seconds(int64_t ms) {
 
 bool ImportReport::Empty() const {
   return channels.empty() && drums.empty() && full_tracks.empty() && notes_outside_keys == 0 &&
-         notes_past_end == 0 && hits_sharing_step == 0 && notes_shortened == 0 &&
-         later_tempos == 0 && later_meters == 0 && !tempo_differs;
+         notes_past_end == 0 && notes_doubled == 0 && hits_sharing_step == 0 &&
+         notes_shortened == 0 && later_tempos == 0 && later_meters == 0 && !tempo_differs;
 }
 
 std::string DescribeLeftOut(const ImportReport& report) {
@@ -54,6 +54,7 @@ std::string DescribeLeftOut(const ImportReport& report) {
                      {std::string(1, TrackName(track)), CountText(events)}));
   count(OwnText::kLeftOutKeys, report.notes_outside_keys);
   count(OwnText::kLeftOutPastEnd, report.notes_past_end);
+  count(OwnText::kLeftOutDoubled, report.notes_doubled);
   count(OwnText::kLeftOutSharedHit, report.hits_sharing_step);
   count(OwnText::kLeftOutShortened, report.notes_shortened);
   count(OwnText::kLeftOutTempo, report.later_tempos);

@@ -56,7 +56,17 @@ std::vector<Placed> PlaceChannel(const ImportContext& c, int channel, ImportRepo
   std::stable_sort(notes.begin(), notes.end(), [](const Placed& a, const Placed& b) {
     return a.pos != b.pos ? a.pos < b.pos : a.key > b.key;
   });
-  return notes;
+  // A note that doubles another of the channel (same step, same key) adds no sound.
+  std::vector<Placed> kept;
+  kept.reserve(notes.size());
+  for (const Placed& n : notes) {
+    if (!kept.empty() && kept.back().pos == n.pos && kept.back().key == n.key) {
+      ++report.notes_doubled;
+      continue;
+    }
+    kept.push_back(n);
+  }
+  return kept;
 }
 
 std::vector<Voice> SplitVoices(int channel, const std::vector<Placed>& notes) {

@@ -56,6 +56,7 @@ struct ImportReport {
   std::vector<std::pair<int, int>> full_tracks;  // (track, events) beyond 4096 a track
   int notes_outside_keys = 0;
   int notes_past_end = 0;  // notes and drum hits after the last step of the score
+  int notes_doubled = 0;   // a note of the channel on the same step and key
   int hits_sharing_step = 0;
   int notes_shortened = 0;  // longer than 255 steps
   int later_tempos = 0;     // tempo changes after the first note

@@ -649,6 +649,16 @@ TEST(MidiImportVoices, AChordOfThreeNotesFillsThreeTracksWithOneInstrument) {
   EXPECT_EQ(test::Events(*i.song, 2), (std::vector<E>{{0, 40, 4, 200, 6}}));
   for (int t = 0; t < 3; ++t) EXPECT_EQ(i.song->Track(t).instrument, WaveformForProgram(40));
   EXPECT_TRUE(i.report.Empty()) << DescribeLeftOut(i.report);
+
+  // A doubled note (same channel, step and key) adds no sound and takes no track.
+  b.Note(3, 4, 2, 74);
+  const Imported doubled = Import(b.file);
+  EXPECT_EQ(test::Events(*doubled.song, 0), test::Events(*i.song, 0));
+  EXPECT_TRUE(test::Events(*doubled.song, 3).empty());
+  EXPECT_EQ(doubled.report.notes_doubled, 1);
+  EXPECT_NE(DescribeLeftOut(doubled.report)
+                .find("notes on the step and key of another note of their channel: 1"),
+            std::string::npos);
 }
 
 TEST(MidiImportGrid, StepsPerBeatFollowTheFile) {
