@@ -61,6 +61,7 @@ std::vector<Placed> PlaceChannel(const ImportContext& c, int channel, ImportRepo
   kept.reserve(notes.size());
   for (const Placed& n : notes) {
     if (!kept.empty() && kept.back().pos == n.pos && kept.back().key == n.key) {
+      kept.back().length = std::max(kept.back().length, n.length);  // the longer sounds on
       ++report.notes_doubled;
       continue;
     }
