@@ -168,6 +168,25 @@ std::vector<int> TrackOrder(const std::vector<Hit>& hits, std::vector<int> kept)
   return order;
 }
 
+// The drum track of each kept drum: in order from Q, but in our own export of a song whose
+// drums sit where a new song has them (the song being imported into is new), each goes back
+// to its track, the empty ones between them included.
+std::vector<int> Slots(const ImportContext& c, const SongInfo& info,
+                       const std::vector<int>& order) {
+  std::vector<int> slots(order.size());
+  std::iota(slots.begin(), slots.end(), 0);
+  if (!c.own_export) return slots;
+  std::vector<int> found;
+  for (const int d : order) {
+    int slot = -1;
+    for (int j = 0; j < kMaxDrumTracks && slot < 0; ++j)
+      if (info.tracks[static_cast<size_t>(kMelodyTracks + j)].instrument == d) slot = j;
+    if (slot < 0 || std::find(found.begin(), found.end(), slot) != found.end()) return slots;
+    found.push_back(slot);
+  }
+  return found;
+}
+
 }  // namespace
 
 void ImportDrums(const ImportContext& c, SongData& song, SongInfo& info, ImportReport& report) {
@@ -231,8 +250,9 @@ void ImportDrums(const ImportContext& c, SongData& song, SongInfo& info, ImportR
   // The channel's pan applies to all of its drums.
   const PanSteps pans = PanStepsOf(c.g, kDrumChannel, c.grid);
   const PanRule rule = c.own_export ? PanRule::kCarried : PanRule::kOnTheirStep;
+  const std::vector<int> slots = Slots(c, info, order);
   for (size_t j = 0; j < order.size(); ++j) {
-    const int track = kMelodyTracks + static_cast<int>(j);
+    const int track = kMelodyTracks + slots[j];
     info.tracks[static_cast<size_t>(track)].instrument = static_cast<uint8_t>(order[j]);
     WriteTrack(song, track, Merge(tracks[j], pans, rule), report);
   }

@@ -712,9 +712,10 @@ TEST(MidiImportGrid, ATempoChangeIsToldWithBothLengths) {
 
 // A song as the editor makes them, of what our export carries: notes with their pan and an
 // even volume; drums of the instruments each percussion key comes back as, at the key that
-// gives them, centred (the drum channel has no pan), the used drum tracks from Q on (channel
-// 10 holds them all, so an empty drum track between them leaves no trace); the loop from the
-// start to the end of the last measure with notes.
+// gives them, centred (the drum channel has no pan); the loop from the start to the end of
+// the last measure with notes. Channel 10 holds all drums, so which drum track a drum was on
+// comes back in two cases: drums a new song does not have, on the tracks from Q on; or the
+// drums of a new song where a new song has them, any of them empty.
 std::unique_ptr<SongData> RandomSong(std::mt19937& random, int beats, int steps) {
   auto song = test::NewSong();
   song->info.beats_per_measure = static_cast<uint8_t>(beats);
@@ -722,20 +723,27 @@ std::unique_ptr<SongData> RandomSong(std::mt19937& random, int beats, int steps)
   song->info.wait = static_cast<uint16_t>(20 + random() % 300);
   const int measure = beats * steps;
   const int empty_measures = static_cast<int>(random() % 3);  // 0 .. 2 empty measures first
-  std::array<int, 8> drums{0, 2, 5, 6, 7, 8, 9, 22};          // Bass01 Snare01 HiClose HiOpen ...
+  // Crash, Per02, Ride01, Clap01, Pesi01, Quick01, Bell, Cat.
+  std::array<int, 8> drums{7, 9, 22, 36, 37, 38, 26, 27};
   std::shuffle(drums.begin(), drums.end(), random);
+  const bool new_song_drums = random() % 2 == 0;
   int last = 0;
   const int drum_tracks = static_cast<int>(random() % 9);
   for (int t = 0; t < kTrackCount; ++t) {
     const bool drum = IsDrumTrack(t);
-    if (drum)
-      song->Track(t).instrument = static_cast<uint8_t>(drums[static_cast<size_t>(t - 8)]);
-    else {
+    if (drum) {
+      if (!new_song_drums)
+        song->Track(t).instrument = static_cast<uint8_t>(drums[static_cast<size_t>(t - 8)]);
+    } else {
       song->Track(t).instrument = static_cast<uint8_t>(random() % 100);
       song->Track(t).freq = static_cast<uint16_t>(900 + random() % 200);
     }
-    // Some melody tracks empty, anywhere in the order.
-    if (drum ? t - kMelodyTracks >= drum_tracks : random() % 3 == 0) continue;
+    // Some tracks empty, the melody tracks anywhere in the order.
+    // (U and I of a new song repeat Q's drum.)
+    const bool empty = !drum            ? random() % 3 == 0
+                       : new_song_drums ? t >= 14 || random() % 3 == 0
+                                        : t - kMelodyTracks >= drum_tracks;
+    if (empty) continue;
     const bool pipi = !drum && random() % 4 == 0;
     song->Track(t).pipi = pipi ? 1 : 0;
     int pos = empty_measures * measure + static_cast<int>(random() % measure);
@@ -786,6 +794,44 @@ TEST(MidiImportRoundTrip, RandomSongsComeBackEventForEvent) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace zym
+
+namespace zym {
+namespace {
+
+// The demo comes back with all that its export holds: not its volume and pan events (the
+// export leaves them out), its drums' lengths (each hit is written one step long) and the
+// note keys of drums whose percussion key does not depend on them.
+TEST(MidiImportRoundTrip, TheDemoComesBackWithAllItsExportHolds) {
+  auto demo = test::NewSong();
+  ASSERT_TRUE(LoadSong(*demo, test::DemoSongPath()));
+  SmfFile file;
+  ASSERT_TRUE(ParseMidiBytes(SerializeStandardMidi(*demo, DefaultMidiExportOptions(2024)), file));
+  auto back = test::NewSong();
+  EXPECT_TRUE(BuildSongFromSmf(file, {}, *back).Empty());
+  EXPECT_EQ(back->info.wait, demo->info.wait);
+  EXPECT_EQ(back->info.steps_per_beat, demo->info.steps_per_beat);
+  EXPECT_EQ(back->info.beats_per_measure, demo->info.beats_per_measure);
+  EXPECT_EQ(back->info.loop_start, demo->info.loop_start);
+  EXPECT_EQ(back->info.loop_end, demo->info.loop_end);
+  for (int t = 0; t < kTrackCount; ++t) {
+    std::vector<E> held;
+    for (auto [pos, key, length, volume, pan] : test::Events(*demo, t)) {
+      if (key == NO_CHANGE) continue;
+      if (IsDrumTrack(t)) {
+        length = 1;
+        key = DrumForMidiKey(DrumMidiKey(demo->Track(t).instrument, key)).key;
+      }
+      held.emplace_back(pos, key, length, volume, pan);
+    }
+    EXPECT_EQ(test::Events(*back, t), held) << "track " << TrackName(t);
+    EXPECT_EQ(back->Track(t).instrument, demo->Track(t).instrument) << "track " << TrackName(t);
+    EXPECT_EQ(back->Track(t).freq, demo->Track(t).freq) << "track " << TrackName(t);
+    EXPECT_EQ(back->Track(t).pipi, demo->Track(t).pipi) << "track " << TrackName(t);
   }
 }
 
