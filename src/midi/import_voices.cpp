@@ -85,7 +85,7 @@ std::vector<Voice> SplitVoices(int channel, const std::vector<Placed>& notes) {
           chosen = &v;
           break;
         }
-    if (!chosen) chosen = &voices.emplace_back(Voice{channel});
+    if (!chosen) chosen = &voices.emplace_back(Voice{channel, -1, -1, {}});
     chosen->notes.push_back(n);
     chosen->last_pos = n.pos;
     chosen->last_end = n.pos + n.length;
@@ -135,7 +135,17 @@ void SetTrackVoice(const ImportContext& c, int channel, TrackInfo& ti) {
 void ImportOwnMelody(const ImportContext& c, SongData& song, SongInfo& info, ImportReport& report) {
   for (int t = 0; t < kMelodyTracks; ++t) {
     SetTrackVoice(c, t, info.tracks[static_cast<size_t>(t)]);
-    std::vector<Placed> notes = PlaceChannel(c, t, report);
+    std::vector<Placed> notes;
+    int left = 0;
+    // One note a step is all our export writes; a file that only looks like ours may hold
+    // more, which no track has room for.
+    for (const Placed& n : PlaceChannel(c, t, report)) {
+      if (!notes.empty() && notes.back().pos == n.pos)
+        ++left;
+      else
+        notes.push_back(n);
+    }
+    if (left > 0) report.channels.push_back({t + 1, left});
     WriteTrack(song, t, Merge(notes, PanStepsOf(c.g, t, c.grid), PanRule::kCarried), report);
   }
 }

@@ -661,6 +661,20 @@ TEST(MidiImportVoices, AChordOfThreeNotesFillsThreeTracksWithOneInstrument) {
             std::string::npos);
 }
 
+TEST(MidiImportVoices, AChordInAFileThatLooksLikeOursKeepsTheListsSound) {
+  // Our export never writes two notes of a channel on one step; a file with its set-up track
+  // may, and once gave a track a note of no length.
+  FileBuilder b;
+  b.Note(0, 16, 4, 72).Note(0, 16, 4, 67);
+  SmfTrack setup;
+  setup.name = "System Setup";
+  b.file.tracks.insert(b.file.tracks.begin() + 1, setup);
+  ASSERT_TRUE(IsOwnExport(b.file));
+  const Imported i = Import(b.file);  // checks the lists
+  EXPECT_EQ(test::Events(*i.song, 0), (std::vector<E>{{0, 60, 4, 200, 6}}));
+  EXPECT_EQ(i.report.channels, (std::vector<ImportReport::Channel>{{1, 1}}));
+}
+
 TEST(MidiImportGrid, StepsPerBeatFollowTheFile) {
   struct Case {
     const char* what;
