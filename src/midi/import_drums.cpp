@@ -24,38 +24,19 @@ constexpr int kNaturalDrumKey = 27;
 enum class DrumFamily : uint8_t { kKick, kSnare, kHat, kTom, kCymbal, kClap, kPercussion };
 
 DrumFamily FamilyOfKey(int gm) {
-  switch (gm) {
-    case 35:
-    case 36:
-      return DrumFamily::kKick;
-    case 37:
-    case 38:
-    case 40:
-      return DrumFamily::kSnare;
-    case 39:
-      return DrumFamily::kClap;
-    case 41:
-    case 43:
-    case 45:
-    case 47:
-    case 48:
-    case 50:
-      return DrumFamily::kTom;
-    case 42:
-    case 44:
-    case 46:
-      return DrumFamily::kHat;
-    case 49:
-    case 51:
-    case 52:
-    case 53:
-    case 55:
-    case 57:
-    case 59:
-      return DrumFamily::kCymbal;
-    default:
-      return DrumFamily::kPercussion;
-  }
+  using F = DrumFamily;
+  // General MIDI percussion keys 35 .. 59; every other key is other percussion.
+  static constexpr int kFirst = 35;
+  static constexpr std::array<F, 25> kFamilies = {
+      F::kKick,   F::kKick,                                                         // 35, 36
+      F::kSnare,  F::kSnare,      F::kClap,   F::kSnare,                            // 37 .. 40
+      F::kTom,    F::kHat,        F::kTom,    F::kHat,        F::kTom,    F::kHat,  // 41 .. 46
+      F::kTom,    F::kTom,        F::kCymbal, F::kTom,                              // 47 .. 50
+      F::kCymbal, F::kCymbal,     F::kCymbal, F::kPercussion,                       // 51 .. 54
+      F::kCymbal, F::kPercussion, F::kCymbal, F::kPercussion, F::kCymbal,           // 55 .. 59
+  };
+  if (gm < kFirst || gm >= kFirst + static_cast<int>(kFamilies.size())) return F::kPercussion;
+  return kFamilies[static_cast<size_t>(gm - kFirst)];
 }
 
 struct Option {
