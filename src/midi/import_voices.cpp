@@ -107,6 +107,21 @@ bool FitsBetween(std::map<int32_t, Placed>& track, const Placed& n) {
   return true;
 }
 
+// A note whose voice got no track: between the notes of one of its channel's tracks, else on
+// a free step of one (the note before it then ends there), else between the notes of any
+// track, so that a channel without a track of its own still sounds, in another's voice.
+bool PlaceLeftOver(const Placed& n, size_t channel_rank,
+                   const std::vector<std::pair<size_t, size_t>>& chosen,
+                   std::vector<std::map<int32_t, Placed>>& tracks) {
+  for (size_t t = 0; t < chosen.size(); ++t)
+    if (chosen[t].first == channel_rank && FitsBetween(tracks[t], n)) return true;
+  for (size_t t = 0; t < chosen.size(); ++t)
+    if (chosen[t].first == channel_rank && tracks[t].emplace(n.pos, n).second) return true;
+  for (size_t t = 0; t < chosen.size(); ++t)
+    if (FitsBetween(tracks[t], n)) return true;
+  return false;
+}
+
 // Our export writes a pipi track's note-offs 20 ticks before their step.
 bool WrittenAsPipi(const ImportContext& c, int channel) {
   return std::any_of(c.g.notes.begin(), c.g.notes.end(), [&](const RawNote& n) {
@@ -202,19 +217,8 @@ void ImportMelody(const ImportContext& c, SongData& song, SongInfo& info, Import
     int left = 0;
     for (size_t v = 0; v < list.size(); ++v) {
       if (std::find(chosen.begin(), chosen.end(), std::pair{r, v}) != chosen.end()) continue;
-      for (const Placed& n : list[v].notes) {
-        // Between the notes of one of its channel's tracks, else on a free step of one (the
-        // note before it then ends there).
-        bool placed = false;
-        for (size_t t = 0; t < chosen.size() && !placed; ++t)
-          if (chosen[t].first == r) placed = FitsBetween(tracks[t], n);
-        for (size_t t = 0; t < chosen.size() && !placed; ++t)
-          if (chosen[t].first == r) placed = tracks[t].emplace(n.pos, n).second;
-        // A channel without a track of its own still sounds, in another's voice, where a note
-        // fits between.
-        for (size_t t = 0; t < chosen.size() && !placed; ++t) placed = FitsBetween(tracks[t], n);
-        if (!placed) ++left;
-      }
+      for (const Placed& n : list[v].notes)
+        if (!PlaceLeftOver(n, r, chosen, tracks)) ++left;
     }
     if (left > 0) report.channels.push_back({channels[r] + 1, left});
   }
