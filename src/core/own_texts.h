@@ -13,18 +13,24 @@ enum class OwnText {
   // The import's file dialog and the caption of its boxes.
   kImportTitle,
   kMidiFileFilter,
+  // The import dialog: the steps list, its automatic choice, what the song will be.
+  kImportStepsLabel,
+  kImportStepsAutomatic,  // the steps it chose
+  kImportSummary,         // steps a beat, beats a measure, wait, measures
+  kImportAllFits,
   // The report of what did not fit: a heading, then one line per kind, its count last.
   kImportLeftOut,
-  kLeftOutChannel,     // channel, notes
-  kLeftOutDrum,        // drum name, hits
-  kLeftOutKeys,        // notes
-  kLeftOutPastEnd,     // notes
-  kLeftOutSharedStep,  // notes
-  kLeftOutSharedHit,   // hits
-  kLeftOutTrackFull,   // track name, events
-  kLeftOutShortened,   // notes
-  kLeftOutTempo,       // tempo changes
-  kLeftOutMeter,       // time signature changes
+  kLeftOutChannel,    // channel, notes
+  kLeftOutDrum,       // drum name, hits
+  kLeftOutKeys,       // notes
+  kLeftOutPastEnd,    // notes
+  kLeftOutDoubled,    // notes
+  kLeftOutSharedHit,  // hits
+  kLeftOutTrackFull,  // track name, events
+  kLeftOutShortened,  // notes
+  kLeftOutTempo,      // tempo changes
+  kLeftOutMeter,      // time signature changes
+  kLeftOutLength,     // song seconds, file seconds
   // Why a MIDI file could not be read, said of the file so that it follows its name.
   kMidiTooLarge,  // megabytes
   kMidiNotSmf,
