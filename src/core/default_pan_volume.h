@@ -130,8 +130,9 @@ class DefaultPanVolumeModel {
   void RandomVolume();
   void Reset();
 
-  // Load Default Data: the chosen file's 32 values into the fields; a file that cannot be
-  // read, or that is damaged, short or out of range, leaves every field and gives message 46.
+  // Load Default Data: the chosen file's first 32 values into the fields, untested (OK tests
+  // them); a file that cannot be read, or that does not start with 32 numbers, leaves every
+  // field and gives message 46.
   PanVolumeNotice Load(PviChooser& chooser);
   // Save Default Data: the fields as numbers, as they stand, to the chosen file; a failed
   // write leaves any old file as it was and gives message 46.

@@ -299,16 +299,36 @@ TEST_F(PanVolumeModel, LoadFillsTheFieldsFromTheChosenFileUncheckedUntilOk) {
   EXPECT_EQ(song->default_volume[0], 100) << "stored only by OK";
 }
 
+// A file that Save wrote from fields OK would refuse comes back as it was written, so that the
+// user can correct it; OK then tests it.
+TEST_F(PanVolumeModel, LoadBringsBackValuesOutOfRangeForOkToTest) {
+  const std::string pvi = dir.File("odd.pvi");
+  chooser.answer = pvi;
+  DefaultPanVolumeModel saved = Model();
+  saved.SetField(PanFieldId(0), "13");
+  saved.SetField(VolumeFieldId(15), "300");
+  ASSERT_EQ(saved.Save(chooser).text, 0);
+
+  DefaultPanVolumeModel m = Model();
+  EXPECT_EQ(m.Load(chooser).text, 0);
+  EXPECT_EQ(m.PanText(0), "13");
+  EXPECT_EQ(m.VolumeText(15), "300");
+  EXPECT_EQ(m.Ok().text, 42);
+  m.SetField(PanFieldId(0), "12");
+  EXPECT_EQ(m.Ok().text, 43);
+  m.SetField(VolumeFieldId(15), "254");
+  EXPECT_TRUE(m.Ok().stored);
+  EXPECT_EQ(song->default_pan[0], 12);
+  EXPECT_EQ(song->default_volume[15], 254);
+}
+
 TEST_F(PanVolumeModel, LoadOfAMissingDamagedOrSongFileShows46AndKeepsTheFields) {
   auto write = [&](const std::string& name, const std::string& text) {
     WriteText(dir.File(name), text);
     return dir.File(name);
   };
   const std::string cases[] = {
-      dir.File("missing.pvi"),
-      write("short.pvi", "6 200 6"),
-      write("range.pvi", Numbers(6, 300)),
-      write("words.pvi", "six two hundred"),
+      dir.File("missing.pvi"), write("short.pvi", "6 200 6"), write("words.pvi", "six two hundred"),
       write("theme.zym", Numbers(6, 200)),  // the song file itself, even one that would parse
   };
   for (const std::string& path : cases) {
