@@ -110,6 +110,9 @@ constexpr std::array kTexts{
     Entry{OwnText::kProgramOfTrack, "MIDI program of track {}"},
     Entry{OwnText::kFirstHint,
           "New song: click the score to put a note. {} plays, {} instruments, {} help."},
+    Entry{OwnText::kCreatePvi, "\u201c{}\u201d does not exist. Create it?"},
+    Entry{OwnText::kShiftTrackFull,
+          " Track {} has no room for its moved notes and was left as it was."},
 };
 
 constexpr bool InOrder() {
@@ -118,7 +121,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kFirstHint) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kShiftTrackFull) + 1);
 
 }  // namespace
 

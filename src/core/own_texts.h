@@ -110,6 +110,10 @@ enum class OwnText {
   kProgramOfTrack,  // track name
   // The hint a new, empty song shows until its first note.
   kFirstHint,  // the play key, the instruments key, the help key
+  // Save Default Data's question before it makes a new file.
+  kCreatePvi,  // file name
+  // The edit toolbar's result when a time shift did not fit: the names of those tracks.
+  kShiftTrackFull,  // track names
 };
 
 // The text as written, with its "{}" fields unfilled.

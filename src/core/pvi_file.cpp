@@ -52,13 +52,6 @@ bool IsTheSong(const std::string& path, const std::string& song_path) {
   return !path.empty() && !song_path.empty() && SameFile(path, song_path);
 }
 
-bool EndsWithPvi(std::string_view name) {
-  if (name.size() < 4) return false;
-  const std::string_view tail = name.substr(name.size() - 4);
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return tail[0] == '.' && lower(tail[1]) == 'p' && lower(tail[2]) == 'v' && lower(tail[3]) == 'i';
-}
-
 }  // namespace
 
 PviValues ResetPanVolume() {
@@ -218,13 +211,16 @@ std::string PviNameFor(const std::string& song_name) {
   // An "extension" holding a "/" belongs to a folder's name; replacing it would leave the folder.
   const bool extension =
       n > 4 && song_name[n - 4] == '.' && song_name.find('/', n - 3) == std::string::npos;
-  if (extension && !EndsWithPvi(song_name)) return song_name.substr(0, n - 3) + "pvi";
+  if (extension) return song_name.substr(0, n - 3) + "pvi";
   return song_name + ".pvi";
 }
 
 std::optional<std::string> AutomaticPviPath(const std::string& song_path) {
   if (song_path.size() <= 4) return std::nullopt;
-  return PviNameFor(song_path);
+  std::string path = PviNameFor(song_path);
+  // A song saved as "x.pvi" would be its own .pvi file.
+  if (path == song_path) return std::nullopt;
+  return path;
 }
 
 bool LoadPviBesideSong(SongData& song, const std::string& song_path) {

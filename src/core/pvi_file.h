@@ -77,13 +77,12 @@ PviStatus WritePviFile(const std::string& path, const PviValues& values,
                        const std::string& song_path = {}, std::string* why = nullptr);
 
 // The .pvi name that goes with a song file name: a name longer than four characters whose
-// fourth character from the end is "." gets "pvi" in place of its last three characters;
-// any other name (also one whose last three characters hold a "/", and one that already ends
-// in ".pvi" in any letter case) gets ".pvi" appended, so the result stays in the song's folder
-// and never names the song file itself.
+// fourth character from the end is "." gets "pvi" in place of its last three characters (so
+// "x.pvi" stays "x.pvi", never doubled); any other name (also one whose last three characters
+// hold a "/") gets ".pvi" appended, so the result stays in the song's folder.
 std::string PviNameFor(const std::string& song_name);
 // The .pvi file read after a song load and written after a song save, beside the song: none
-// for a name of four characters or less.
+// for a name of four characters or less, and none for a song whose .pvi name is its own.
 std::optional<std::string> AutomaticPviPath(const std::string& song_path);
 
 // The automatic steps, silent: read the .pvi beside the song into its defaults with

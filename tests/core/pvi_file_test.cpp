@@ -267,12 +267,14 @@ TEST_F(PviFile, TheSongFileIsNeverReadOrWrittenAsAPviFile) {
   EXPECT_EQ(WritePviFile(link, Sample(), song_path), PviStatus::kSameAsSong);
   EXPECT_EQ(test::ReadBytes(song_path), song_bytes);
 
-  // A song saved as "x.pvi" keeps its own file; its .pvi is "x.pvi.pvi".
+  // A song saved as "x.pvi" keeps its own file: its .pvi name would be its own, so it has no
+  // automatic .pvi, and no doubled name is made up for it.
   const std::string pvi_song = dir.File("x.pvi");
   test::WriteBytes(pvi_song, song_bytes);
-  EXPECT_TRUE(SavePviBesideSong(*song, pvi_song));
+  EXPECT_FALSE(SavePviBesideSong(*song, pvi_song));
+  EXPECT_FALSE(LoadPviBesideSong(*song, pvi_song));
   EXPECT_EQ(test::ReadBytes(pvi_song), song_bytes);
-  EXPECT_TRUE(std::filesystem::exists(pvi_song + ".pvi"));
+  EXPECT_FALSE(std::filesystem::exists(pvi_song + ".pvi"));
 }
 
 TEST(PviName, ReplacesADottedThreeLetterExtensionAndAppendsOtherwise) {
@@ -285,14 +287,16 @@ TEST(PviName, ReplacesADottedThreeLetterExtensionAndAppendsOtherwise) {
       {"Untitled", "Untitled.pvi"},
       {"/music/theme", "/music/theme.pvi"},
       {"/music/theme.song", "/music/theme.song.pvi"},
-      {"/music/theme.pvi", "/music/theme.pvi.pvi"},
-      {"/music/theme.PVI", "/music/theme.PVI.pvi"},
+      {"/music/theme.pvi", "/music/theme.pvi"},  // never doubled
+      {"/music/theme.PVI", "/music/theme.pvi"},
       {"/music/a.b/c", "/music/a.b/c.pvi"},  // the dot belongs to the folder
       {"/m/.zym", "/m/.pvi"},
   };
   for (const auto& c : cases) EXPECT_EQ(PviNameFor(c.song), c.pvi) << c.song;
   EXPECT_EQ(AutomaticPviPath("/music/theme.zym"), "/music/theme.pvi");
   EXPECT_EQ(AutomaticPviPath("a.zy"), std::nullopt);
+  EXPECT_EQ(AutomaticPviPath("/music/theme.pvi"), std::nullopt) << "the song's own name";
+  EXPECT_EQ(AutomaticPviPath("/music/theme.PVI"), "/music/theme.pvi");
   EXPECT_EQ(AutomaticPviPath(""), std::nullopt);
 }
 
