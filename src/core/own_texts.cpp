@@ -111,8 +111,7 @@ constexpr std::array kTexts{
     Entry{OwnText::kFirstHint,
           "New song: click the score to put a note. {} plays, {} instruments, {} help."},
     Entry{OwnText::kCreatePvi, "\u201c{}\u201d does not exist. Create it?"},
-    Entry{OwnText::kShiftTrackFull,
-          " Track {} has no room for its moved notes and was left as it was."},
+    Entry{OwnText::kShiftTrackFull, " Not shifted on track {}: no room for more notes."},
 };
 
 constexpr bool InOrder() {
