@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -12,26 +11,16 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "dialog_cases.h"
 #include "editor_fixture.h"
 
 namespace zym::app::test {
 namespace {
-
-struct DialogCase {
-  const char* name;
-  int command;
-  const char* save_as = nullptr;  // the file its save box is answered with, before the dialog
-};
-
-void PrintTo(const DialogCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 std::string Describe(const QWidget* w, const QString& text) {
   return w->metaObject()->className() + std::string(" \"") + text.toStdString() + "\" (" +
@@ -103,46 +92,18 @@ TEST_P(DialogLabelsTest, EveryTextHasTheRoomItNeeds) {
   const DialogCase c = GetParam();
   real_dialogs = true;
   Start(DemoSongPath(), /*show=*/true);
-  editor->Dispatch(40110);  // Select All: the range dialogs have a range
-  if (c.save_as) files.answers.push_back(dir.File(c.save_as));
-  bool seen = false;
   std::vector<std::string> cut;
-  QElapsedTimer clock;
-  clock.start();
-  QTimer poll;
-  poll.setInterval(10);
-  // Closed by done(): some dialogs refuse Esc. Whatever is still modal after the deadline is
-  // hidden, so nothing can hang.
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* dialog = qobject_cast<QDialog*>(modal);
-    if (!seen && dialog && dialog->isVisible() && QTest::qWaitForWindowExposed(dialog)) {
-      seen = true;
-      cut = CutTexts(*dialog);
-      if (const char* shots = std::getenv("ZYM_DIALOG_SHOTS"))
-        dialog->grab().save(QString(shots) + "/" + c.name + ".png");
-      dialog->done(QDialog::Rejected);
-    }
-    if (modal && modal->isVisible() && (seen || clock.elapsed() > 10000)) modal->hide();
+  const bool seen = InspectDialog(*editor, files, dir, c, [&](QDialog& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    cut = CutTexts(dialog);
+    if (const char* shots = std::getenv("ZYM_DIALOG_SHOTS"))
+      dialog.grab().save(QString(shots) + "/" + c.name + ".png");
   });
-  poll.start();
-  editor->Dispatch(c.command);
-  poll.stop();
   ASSERT_TRUE(seen) << "no dialog came up";
   EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogLabelsTest,
-    ::testing::Values(DialogCase{"Instruments", 40005}, DialogCase{"SongProperties", 1002},
-                      DialogCase{"DefaultPanVolume", 40020}, DialogCase{"MemoryUsage", 40017},
-                      DialogCase{"Copy", 40012}, DialogCase{"BulkCopy", 40019},
-                      DialogCase{"Pan", 40013}, DialogCase{"Volume", 40015},
-                      DialogCase{"Transpose", 40014}, DialogCase{"Delete", 40010},
-                      DialogCase{"SwapTracks", 40257}, DialogCase{"MidiExport", 40259, "out.mid"},
-                      DialogCase{"AudioExport", 40293}, DialogCase{"Themes", 40290},
-                      DialogCase{"About", 40018}),
-    [](const ::testing::TestParamInfo<DialogCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLabelsTest, AllDialogCases(), DialogCaseName);
 
 }  // namespace
 }  // namespace zym::app::test
