@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <numbers>
 
@@ -183,6 +184,8 @@ PanVolumeNotice DefaultPanVolumeModel::Load(PviChooser& chooser) {
 PanVolumeNotice DefaultPanVolumeModel::Save(PviChooser& chooser) {
   const std::optional<std::string> path = chooser.ChoosePviToSave(msg::kSaveTitle, offered_);
   if (!path) return {};
+  std::error_code error;
+  if (!std::filesystem::exists(*path, error) && !chooser.ConfirmCreate(*path)) return {};
   std::string why;
   if (WritePviFile(*path, Numbers(), song_file_, &why) != PviStatus::kOk)
     return FileNotice(*path, why);

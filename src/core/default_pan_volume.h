@@ -82,6 +82,8 @@ class PviChooser {
   virtual ~PviChooser() = default;
   virtual std::optional<std::string> ChoosePviToOpen(int title, const std::string& offered) = 0;
   virtual std::optional<std::string> ChoosePviToSave(int title, const std::string& offered) = 0;
+  // Save's question before it makes `path`, which does not exist yet: true to make it.
+  virtual bool ConfirmCreate(const std::string& path) = 0;
 };
 
 // A message box to show with an OK button, none when text is 0; `stored`: OK passed and the
@@ -130,11 +132,13 @@ class DefaultPanVolumeModel {
   void RandomVolume();
   void Reset();
 
-  // Load Default Data: the chosen file's 32 values into the fields; a file that cannot be
-  // read, or that is damaged, short or out of range, leaves every field and gives message 46.
+  // Load Default Data: the chosen file's first 32 values into the fields, untested (OK tests
+  // them); a file that cannot be read, or that does not start with 32 numbers, leaves every
+  // field and gives message 46.
   PanVolumeNotice Load(PviChooser& chooser);
-  // Save Default Data: the fields as numbers, as they stand, to the chosen file; a failed
-  // write leaves any old file as it was and gives message 46.
+  // Save Default Data: the fields as numbers, as they stand, to the chosen file, after asking
+  // before making a new one; a failed write leaves any old file as it was and gives message
+  // 46, so that the user knows the values were not saved.
   PanVolumeNotice Save(PviChooser& chooser);
   // OK: the tracks in order, pan then volume; the first field out of range gives its message
   // and nothing is stored. When all pass, the song's defaults take the fields.

@@ -129,6 +129,8 @@ constexpr std::array kTexts{
     Entry{OwnText::kMidiNoSystem, "MIDI input {} cannot be opened: no MIDI system is running"},
     Entry{OwnText::kTempoHint,
           "Enter the Wait, or a BPM: OK then sets the Wait nearest to that BPM."},
+    Entry{OwnText::kCreatePvi, "\u201c{}\u201d does not exist. Create it?"},
+    Entry{OwnText::kShiftTrackFull, " Not shifted on track {}: no room for more notes."},
 };
 
 constexpr bool InOrder() {
@@ -137,7 +139,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kTempoHint) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kShiftTrackFull) + 1);
 
 }  // namespace
 

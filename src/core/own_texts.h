@@ -128,6 +128,10 @@ enum class OwnText {
   kMidiNoSystem,    // port name
   // Song Properties: how OK reads the two tempo fields.
   kTempoHint,
+  // Save Default Data's question before it makes a new file.
+  kCreatePvi,  // file name
+  // The edit toolbar's result when a time shift did not fit: the names of those tracks.
+  kShiftTrackFull,  // track names
 };
 
 // The text as written, with its "{}" fields unfilled.

@@ -26,32 +26,30 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// A word of the file as a number: an optional sign, then digits only. Magnitudes are held
-// back at a bound far beyond any valid value, so long words cannot overflow.
+// A word of the file as a number: an optional sign, then digits only. Past the 32-bit range
+// the value stays at the limit, as a dialog field's does, so long words cannot overflow.
 std::optional<int32_t> ParseWord(std::string_view word) {
   size_t i = 0;
   bool negative = false;
   if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
   if (i == word.size()) return std::nullopt;
-  constexpr int32_t kBound = 1'000'000;
-  int32_t value = 0;
+  constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+  int64_t value = 0;
   for (; i < word.size(); ++i) {
     if (!IsDigit(word[i])) return std::nullopt;
-    value = std::min(kBound, value * 10 + (word[i] - '0'));
+    value = std::min(kLimit, value * 10 + (word[i] - '0'));
   }
-  return negative ? -value : value;
+  return static_cast<int32_t>(negative ? -value : std::min<int64_t>(value, INT32_MAX));
+}
+
+// The lowest 8 bits of a value, as the automatic load stores it.
+uint8_t LowBits(int32_t value) {
+  return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF);
 }
 
 // The .pvi would be the song itself (through links, or as hard links of each other).
 bool IsTheSong(const std::string& path, const std::string& song_path) {
   return !path.empty() && !song_path.empty() && SameFile(path, song_path);
-}
-
-bool EndsWithPvi(std::string_view name) {
-  if (name.size() < 4) return false;
-  const std::string_view tail = name.substr(name.size() - 4);
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return tail[0] == '.' && lower(tail[1]) == 'p' && lower(tail[2]) == 'v' && lower(tail[3]) == 'i';
 }
 
 }  // namespace
@@ -80,6 +78,15 @@ bool InRange(const PviValues& values) {
   return true;
 }
 
+void StoreLowBits(SongData& song, const PviValues& values) {
+  for (size_t t = 0; t < kTrackCount; ++t) {
+    // 255 means "not set" in a note, and a pan above 12 makes a song file that does not load.
+    if (const uint8_t pan = LowBits(values.pan[t]); pan <= kMaxPan) song.default_pan[t] = pan;
+    if (const uint8_t volume = LowBits(values.volume[t]); volume <= kMaxVolume)
+      song.default_volume[t] = volume;
+  }
+}
+
 bool StoreDefaults(SongData& song, const PviValues& values) {
   if (!InRange(values)) return false;
   for (size_t t = 0; t < kTrackCount; ++t) {
@@ -102,14 +109,14 @@ PviStatus ParsePvi(std::string_view text, PviValues& out) {
   std::array<int32_t, kPviValueCount> numbers{};
   size_t count = 0;
   size_t i = 0;
-  while (true) {
+  // What follows the 32nd number is not read.
+  while (count < numbers.size()) {
     while (i < text.size() && IsBlank(text[i])) ++i;
     if (i == text.size()) break;
     const size_t start = i;
     while (i < text.size() && !IsBlank(text[i])) ++i;
     const std::optional<int32_t> number = ParseWord(text.substr(start, i - start));
     if (!number) return PviStatus::kNotANumber;
-    if (count == numbers.size()) return PviStatus::kTooMany;
     numbers[count++] = *number;
   }
   if (count < numbers.size()) return PviStatus::kTooFew;
@@ -118,7 +125,6 @@ PviStatus ParsePvi(std::string_view text, PviValues& out) {
     values.pan[t] = numbers[2 * t];
     values.volume[t] = numbers[2 * t + 1];
   }
-  if (!InRange(values)) return PviStatus::kOutOfRange;
   out = values;
   return PviStatus::kOk;
 }
@@ -137,10 +143,6 @@ std::string PviProblem(PviStatus status, const std::string& system) {
       return "holds something other than whole numbers";
     case PviStatus::kTooFew:
       return "holds fewer than 32 numbers";
-    case PviStatus::kTooMany:
-      return "holds more than 32 numbers";
-    case PviStatus::kOutOfRange:
-      return "holds a pan outside 0 to 12 or a volume outside 0 to 254";
     case PviStatus::kWriteFailed:
       return system.empty() ? "could not be written" : system;
   }
@@ -209,20 +211,25 @@ std::string PviNameFor(const std::string& song_name) {
   // An "extension" holding a "/" belongs to a folder's name; replacing it would leave the folder.
   const bool extension =
       n > 4 && song_name[n - 4] == '.' && song_name.find('/', n - 3) == std::string::npos;
-  if (extension && !EndsWithPvi(song_name)) return song_name.substr(0, n - 3) + "pvi";
+  if (extension) return song_name.substr(0, n - 3) + "pvi";
   return song_name + ".pvi";
 }
 
 std::optional<std::string> AutomaticPviPath(const std::string& song_path) {
   if (song_path.size() <= 4) return std::nullopt;
-  return PviNameFor(song_path);
+  std::string path = PviNameFor(song_path);
+  // A song saved as "x.pvi" would be its own .pvi file.
+  if (path == song_path) return std::nullopt;
+  return path;
 }
 
 bool LoadPviBesideSong(SongData& song, const std::string& song_path) {
   const std::optional<std::string> path = AutomaticPviPath(song_path);
   if (!path) return false;
   const PviReadResult read = ReadPviFile(*path, song_path);
-  return read.status == PviStatus::kOk && StoreDefaults(song, read.values);
+  if (read.status != PviStatus::kOk) return false;
+  StoreLowBits(song, read.values);
+  return true;
 }
 
 bool SavePviBesideSong(const SongData& song, const std::string& song_path) {

@@ -73,6 +73,7 @@ AboutDialog::AboutDialog(std::function<void()> play_sound, QWidget* owner)
   AddOkRow(
       this, layout, [this] { accept(); }, CancelButton::kNone)
       ->setFocus();
+  LeaveRoomForDrawnTexts(*this);
 }
 
 }  // namespace zym::ui

@@ -91,6 +91,7 @@ AudioExportDialog::AudioExportDialog(ExportSettings& draft, AudioExportRules rul
 
   ShowRates();
   connect(format_, &QComboBox::currentIndexChanged, this, [this] { FormatChosen(); });
+  LeaveRoomForDrawnTexts(*this);
 }
 
 void AudioExportDialog::ShowRates() {

@@ -85,6 +85,7 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(
   // Enter presses OK; Esc rejects.
   AddOkRow(this, layout, [this] { PressOk(); });
   ShowModel();
+  LeaveRoomForDrawnTexts(*this);
 }
 
 void DefaultPanVolumeDialog::ShowModel() {

@@ -57,6 +57,7 @@ MemoryUsageDialog::MemoryUsageDialog(std::span<const PoolUsage, kTrackCount> usa
   AddOkRow(
       this, layout, [this] { accept(); }, CancelButton::kNone)
       ->setFocus();
+  LeaveRoomForDrawnTexts(*this);
 }
 
 }  // namespace zym::ui

@@ -89,6 +89,7 @@ MidiOptionsDialog::MidiOptionsDialog(MidiExportOptions& options, const SongInfo&
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(box);
   ShowPanel();
+  LeaveRoomForDrawnTexts(*this);
 }
 
 void MidiOptionsDialog::ShowPanel() {

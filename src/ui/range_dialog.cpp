@@ -94,6 +94,7 @@ RangeDialog::RangeDialog(RangeDialogModel& model, std::function<void()> on_ok, Q
   // Enter presses OK, which applies and keeps the dialog open; Esc rejects.
   AddOkRow(this, layout, [this] { PressOk(); });
   ShowModel();
+  LeaveRoomForDrawnTexts(*this);
 }
 
 void RangeDialog::ShowModel() {

@@ -156,6 +156,7 @@ SongPropertiesDialog::SongPropertiesDialog(SongPropertiesModel& model, std::func
     model_.SetPrecise(checked);
     ShowModel();
   });
+  LeaveRoomForDrawnTexts(*this);
 }
 
 void SongPropertiesDialog::ShowModel() {

@@ -43,6 +43,7 @@ ThemesDialog::ThemesDialog(const std::vector<std::string>& entries,
   buttons->addStretch();
   AddOkButtons(this, buttons, [this] { accept(); });
   layout->addLayout(buttons);
+  LeaveRoomForDrawnTexts(*this);
 }
 
 int ThemesDialog::SelectedRow() const {

@@ -62,6 +62,7 @@ struct ScriptedPvi : PviChooser {
   std::optional<std::string> answer;
   std::optional<std::string> ChoosePviToOpen(int, const std::string&) override { return answer; }
   std::optional<std::string> ChoosePviToSave(int, const std::string&) override { return answer; }
+  bool ConfirmCreate(const std::string&) override { return true; }
 };
 
 // Plays the user's part in the dialog, as the Qt window would call the model.

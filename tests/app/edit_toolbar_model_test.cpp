@@ -541,17 +541,19 @@ TEST_F(EditToolbarModelTest, TheToggleAndTheHideButtonKeepTheFlagAndTheWindowInS
 }
 
 // A copy or a shift that does not fit changes nothing (or only what the core's copy
-// describes) and must not be reported as done.
+// describes) and must not be reported as done: " Shifted back." would say the track moved.
+// A shift names the tracks it left as they were.
 TEST_F(EditToolbarModelTest, ACopyOrShiftThatDoesNotFitReportsNoResult) {
   struct Case {
     const char* name;
     int id;
     int32_t copy_at;  // left edge when the button is pressed
+    const char* result;
   };
   const Case cases[] = {
-      {"copy into a full pool", 1067, 5000},
-      {"copy past the last step a song can hold", 1070, INT32_MAX - 300},
-      {"insert into a full pool", 1075, 0},
+      {"copy into a full pool", 1067, 5000, ""},
+      {"copy past the last step a song can hold", 1070, INT32_MAX - 300, ""},
+      {"insert into a full pool", 1075, 0, " Not shifted on track 4: no room for more notes."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -563,7 +565,7 @@ TEST_F(EditToolbarModelTest, ACopyOrShiftThatDoesNotFitReportsNoResult) {
     view.left_step = c.copy_at;
     const AllEvents before = Snapshot();
     EXPECT_EQ(toolbar.ClickButton(c.id), 0);
-    EXPECT_EQ(host.line, "Track 4 from measure 0-1");
+    EXPECT_EQ(host.line, std::string("Track 4 from measure 0-1") + c.result);
     EXPECT_EQ(Snapshot(), before);
   }
 }

@@ -339,11 +339,25 @@ TEST_F(InstrumentsModelTest, SaveReadsTheFrequencyFields) {
     bool notice;
   };
   const Case cases[] = {
-      {"1000", 1000, false},  {"100", 100, false},      {"1900", 1900, false},
-      {"99", 99, true},       {"1901", 1901, true},     {"1950", 1950, true},
-      {"70000", 65535, true}, {"1234567", 65535, true}, {"  1200", 1200, false},
-      {"+1100", 1100, false}, {"12ab", 12, true},       {"", 0, true},
-      {"abc", 0, true},       {"-5", 0, true},          {"-70000", 0, true},
+      {"1000", 1000, false},
+      {"100", 100, false},
+      {"1900", 1900, false},
+      {"99", 99, true},
+      {"1901", 1901, true},
+      {"1950", 1950, true},
+      {"70000", 65535, true},
+      {"1234567", 65535, true},
+      {"  1200", 1200, false},
+      {"+1100", 1100, false},
+      {"12ab", 12, true},
+      {"", 0, true},
+      {"abc", 0, true},
+      // Above 65535: 65535; otherwise the low 16 bits, as Song Properties stores them.
+      {"-1", 65535, true},
+      {"-5", 65531, true},
+      {"-70000", 61072, true},
+      {"65535", 65535, true},
+      {"65536", 65535, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,6 +2,7 @@
 // a modal one is open, the help commands, the about sound, the themes folder and its listing,
 // a theme switch reloading every picture at once, the picture-by-picture fallback of a
 // damaged theme, and the help text against the command table.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,15 +199,25 @@ TEST_F(SmallDialogsTest, TheAboutSoundIsABuiltInRecordingTheEngineCanPlay) {
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"DLGMEMO"}));
 }
 
-TEST_F(SmallDialogsTest, ThemesListTheDefaultFirstThenTheFoldersByName) {
-  fs::create_directories(themes / "Night");
-  fs::create_directories(themes / "aqua");
-  fs::create_directories(themes / "Beach" / "inner");  // only the first level counts
+// The list is not sorted: the folders come in the order in which the system lists the
+// folder's entries, as readdir gives them.
+TEST_F(SmallDialogsTest, ThemesListTheDefaultFirstThenTheFoldersAsTheSystemListsThem) {
+  for (const char* name : {"Night", "aqua", "Zebra", "Beach", "moon", "Coral"})
+    fs::create_directories(themes / name);
+  fs::create_directories(themes / "aqua" / "inner");  // only the first level counts
   test::WriteBytes((themes / "notes.txt").string(), {'x'});
   fs::create_directory_symlink(themes / "aqua", themes / "linked");
+  std::vector<std::string> listed{"Zymbala 3 (default)"};
+  DIR* folder = opendir(themes.c_str());
+  ASSERT_NE(folder, nullptr);
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && fs::is_directory(themes / name)) listed.push_back(name);
+  }
+  closedir(folder);
+  ASSERT_EQ(listed.size(), 8u);
   const ThemesModel model(themes.string());
-  EXPECT_EQ(model.Entries(),
-            (std::vector<std::string>{"Zymbala 3 (default)", "aqua", "Beach", "linked", "Night"}));
+  EXPECT_EQ(model.Entries(), listed);
   EXPECT_EQ(model.selected, -1);
 }
 

@@ -21,7 +21,8 @@ namespace id = pan_volume_ids;
 // Answers the file dialogs with the names it holds (nothing: cancelled) and records the asks.
 struct ScriptedChooser : PviChooser {
   std::optional<std::string> answer;
-  std::vector<std::string> asked;  // "open 66 name" or "save 65 name"
+  bool create = true;              // the answer to "create it?"
+  std::vector<std::string> asked;  // "open 66 name", "save 65 name" or "create name"
   std::optional<std::string> ChoosePviToOpen(int title, const std::string& offered) override {
     asked.push_back("open " + std::to_string(title) + " " + offered);
     return answer;
@@ -29,6 +30,10 @@ struct ScriptedChooser : PviChooser {
   std::optional<std::string> ChoosePviToSave(int title, const std::string& offered) override {
     asked.push_back("save " + std::to_string(title) + " " + offered);
     return answer;
+  }
+  bool ConfirmCreate(const std::string& path) override {
+    asked.push_back("create " + path);
+    return create;
   }
 };
 
@@ -299,16 +304,36 @@ TEST_F(PanVolumeModel, LoadFillsTheFieldsFromTheChosenFileUncheckedUntilOk) {
   EXPECT_EQ(song->default_volume[0], 100) << "stored only by OK";
 }
 
+// A file that Save wrote from fields OK would refuse comes back as it was written, so that the
+// user can correct it; OK then tests it.
+TEST_F(PanVolumeModel, LoadBringsBackValuesOutOfRangeForOkToTest) {
+  const std::string pvi = dir.File("odd.pvi");
+  chooser.answer = pvi;
+  DefaultPanVolumeModel saved = Model();
+  saved.SetField(PanFieldId(0), "13");
+  saved.SetField(VolumeFieldId(15), "300");
+  ASSERT_EQ(saved.Save(chooser).text, 0);
+
+  DefaultPanVolumeModel m = Model();
+  EXPECT_EQ(m.Load(chooser).text, 0);
+  EXPECT_EQ(m.PanText(0), "13");
+  EXPECT_EQ(m.VolumeText(15), "300");
+  EXPECT_EQ(m.Ok().text, 42);
+  m.SetField(PanFieldId(0), "12");
+  EXPECT_EQ(m.Ok().text, 43);
+  m.SetField(VolumeFieldId(15), "254");
+  EXPECT_TRUE(m.Ok().stored);
+  EXPECT_EQ(song->default_pan[0], 12);
+  EXPECT_EQ(song->default_volume[15], 254);
+}
+
 TEST_F(PanVolumeModel, LoadOfAMissingDamagedOrSongFileShows46AndKeepsTheFields) {
   auto write = [&](const std::string& name, const std::string& text) {
     WriteText(dir.File(name), text);
     return dir.File(name);
   };
   const std::string cases[] = {
-      dir.File("missing.pvi"),
-      write("short.pvi", "6 200 6"),
-      write("range.pvi", Numbers(6, 300)),
-      write("words.pvi", "six two hundred"),
+      dir.File("missing.pvi"), write("short.pvi", "6 200 6"), write("words.pvi", "six two hundred"),
       write("theme.zym", Numbers(6, 200)),  // the song file itself, even one that would parse
   };
   for (const std::string& path : cases) {
@@ -342,13 +367,38 @@ TEST_F(PanVolumeModel, SaveWritesTheFieldsAsTheyStandEvenOnesOkWouldRefuse) {
   m.SetField(PanFieldId(1), "abc");
   m.SetField(VolumeFieldId(1), "-7z");
   EXPECT_EQ(m.Save(chooser).text, 0);
-  EXPECT_EQ(chooser.asked, std::vector<std::string>{"save 65 " + dir.File("theme.pvi")});
+  EXPECT_EQ(chooser.asked,
+            (std::vector<std::string>{"save 65 " + dir.File("theme.pvi"), "create " + pvi}));
   std::string expected = "13\r\n300\r\n0\r\n-7\r\n";
   for (int t = 2; t < kTrackCount; ++t)
     expected += std::to_string(t % 13) + "\r\n" + std::to_string(100 + t) + "\r\n";
   const std::vector<uint8_t> bytes = test::ReadBytes(pvi);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
   EXPECT_EQ(song->default_pan[0], 0) << "saving stores nothing";
+}
+
+// The save dialog asks before replacing a file; Save asks before creating one, and a no
+// writes nothing.
+TEST_F(PanVolumeModel, SaveAsksBeforeCreatingANewFile) {
+  const std::string pvi = dir.File("new.pvi");
+  chooser.answer = pvi;
+  chooser.create = false;
+  DefaultPanVolumeModel m = Model();
+  EXPECT_EQ(m.Save(chooser).text, 0);
+  EXPECT_EQ(chooser.asked.back(), "create " + pvi);
+  EXPECT_FALSE(std::filesystem::exists(pvi));
+
+  chooser.create = true;
+  EXPECT_EQ(m.Save(chooser).text, 0);
+  ASSERT_TRUE(std::filesystem::exists(pvi));
+
+  // Replacing it is the save dialog's question alone.
+  chooser.asked.clear();
+  chooser.create = false;
+  m.SetField(PanFieldId(0), "9");
+  EXPECT_EQ(m.Save(chooser).text, 0);
+  EXPECT_EQ(chooser.asked, std::vector<std::string>{"save 65 " + dir.File("theme.pvi")});
+  EXPECT_EQ(ReadPviFile(pvi).values.pan[0], 9);
 }
 
 TEST_F(PanVolumeModel, SaveThatCannotWriteShows46AndNeverReplacesTheSong) {
@@ -367,6 +417,8 @@ TEST_F(PanVolumeModel, SaveThatCannotWriteShows46AndNeverReplacesTheSong) {
 
 TEST_F(PanVolumeModel, BothButtonsOfferTheSongsNameWithPvi) {
   EXPECT_EQ(Model().OfferedFileName(), dir.File("theme.pvi"));
+  const DefaultPanVolumeModel named_pvi(*song, dir.File("x.pvi"), false, random);
+  EXPECT_EQ(named_pvi.OfferedFileName(), dir.File("x.pvi")) << "not doubled";
   const DefaultPanVolumeModel untitled(*song, "Untitled", true, random);
   EXPECT_EQ(untitled.OfferedFileName(), "Untitled.pvi");
 }

@@ -99,10 +99,77 @@ TEST_F(PviFile, ReadsNumbersSeparatedByAnyWhiteSpace) {
   }
 }
 
+// Only the first 32 numbers are read, and read as they stand: what follows them is not looked
+// at, and a value out of range is no damage of the file (the dialog's OK tests the fields, the
+// automatic load keeps each value's lowest 8 bits).
+TEST_F(PviFile, ReadsTheFirst32NumbersWhateverFollowsAndWhateverTheirRange) {
+  const std::string huge_digits = "9999999999999999999999999";
+  const struct {
+    const char* name;
+    std::string text;
+    int32_t pan0;
+    int32_t volume0;
+  } cases[] = {
+      {"33 numbers", Numbers(33), 6, 200},
+      {"text after 32 numbers", Numbers(32, "\r\n", "end"), 6, 200},
+      {"a word after 32 numbers", Numbers(32, " ", "x 1 2"), 6, 200},
+      {"pan 13", "13 200 " + Numbers(30), 13, 200},
+      {"pan -1", "-1 200 " + Numbers(30), -1, 200},
+      {"volume 255", "6 255 " + Numbers(30), 6, 255},
+      {"volume 300", "6 300 " + Numbers(30), 6, 300},
+      {"a negative volume", "6 -56 " + Numbers(30), 6, -56},
+      {"more digits than any integer", huge_digits + " 200 " + Numbers(30), INT32_MAX, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PviValues out = Sample();
+    ASSERT_EQ(ParsePvi(c.text, out), PviStatus::kOk);
+    EXPECT_EQ(out.pan[0], c.pan0);
+    EXPECT_EQ(out.volume[0], c.volume0);
+    EXPECT_EQ(out.volume[15], 200);
+  }
+}
+
+// The automatic load after a song load stores each value as its lowest 8 bits, without a
+// range test: 300 gives 44. Where those bits are no value a note may carry (a pan above 12,
+// a volume of 255, which means "not set"), the track keeps its default instead, so that no
+// note placed later makes the song a file that no longer loads.
+TEST_F(PviFile, TheAutomaticLoadStoresEachValuesLowest8Bits) {
+  const struct {
+    const char* name;
+    std::string text;
+    int pan0;
+    int volume0;
+  } cases[] = {
+      {"volume 300 stores 44", "6 300 " + Numbers(30), 6, 44},
+      {"volume 256 stores 0", "6 256 " + Numbers(30), 6, 0},
+      {"volume -56 stores 200", "6 -56 " + Numbers(30), 6, 200},
+      {"pan 262 stores 6", "262 200 " + Numbers(30), 6, 200},
+      {"pan 268 stores 12", "268 200 " + Numbers(30), 12, 200},
+      {"pan 13 keeps the old pan", "13 200 " + Numbers(30), 0, 200},
+      {"pan -1 keeps the old pan", "-1 200 " + Numbers(30), 0, 200},
+      {"volume 255 keeps the old volume", "6 255 " + Numbers(30), 6, 254},
+      {"33 numbers: the first 32", Numbers(32, "\r\n", "77\r\n"), 6, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string song_path = dir.File("song.zym");
+    test::WriteBytes(dir.File("song.pvi"), Bytes(c.text));
+    PviValues old = Sample();
+    old.pan[0] = 0;
+    old.volume[0] = 254;
+    ASSERT_TRUE(StoreDefaults(*song, old));
+    EXPECT_TRUE(LoadPviBesideSong(*song, song_path));
+    EXPECT_EQ(song->default_pan[0], c.pan0);
+    EXPECT_EQ(song->default_volume[0], c.volume0);
+    EXPECT_EQ(song->default_pan[15], 6);
+    EXPECT_EQ(song->default_volume[15], 200);
+  }
+}
+
 // Each damaged form is refused as a whole: the values parsed so far are not kept, and a
 // song's defaults stay as they were.
 TEST_F(PviFile, RefusesEveryDamagedFormAndChangesNothing) {
-  const std::string huge_digits = "9999999999999999999999999";
   const struct {
     const char* name;
     std::string text;
@@ -112,23 +179,12 @@ TEST_F(PviFile, RefusesEveryDamagedFormAndChangesNothing) {
       {"white space only", " \r\n\t", PviStatus::kTooFew},
       {"short: 31 numbers", Numbers(31), PviStatus::kTooFew},
       {"cut inside the last line", Numbers(31) + "\r", PviStatus::kTooFew},
-      {"too many: 33 numbers", Numbers(33), PviStatus::kTooMany},
       {"a word", "abc " + Numbers(31), PviStatus::kNotANumber},
       {"digits then letters", Numbers(31) + "200x", PviStatus::kNotANumber},
       {"a decimal point", "6.5 " + Numbers(31), PviStatus::kNotANumber},
       {"a sign alone", Numbers(31) + "- 200", PviStatus::kNotANumber},
       {"two signs", "--6 " + Numbers(31), PviStatus::kNotANumber},
       {"a NUL byte", Numbers(16) + std::string(1, '\0') + Numbers(16), PviStatus::kNotANumber},
-      {"text after 32 numbers", Numbers(32, "\r\n", "end"), PviStatus::kNotANumber},
-      {"pan 13", "13 " + Numbers(31), PviStatus::kOutOfRange},
-      {"pan -1", "-1 " + Numbers(31), PviStatus::kOutOfRange},
-      {"volume 255", "6 255 " + Numbers(30), PviStatus::kOutOfRange},
-      {"volume 300, whose low 8 bits are 44", "6 300 " + Numbers(30), PviStatus::kOutOfRange},
-      {"volume 256, whose low 8 bits are 0", "6 256 " + Numbers(30), PviStatus::kOutOfRange},
-      {"a negative volume", "6 -56 " + Numbers(30), PviStatus::kOutOfRange},
-      {"more digits than any integer", huge_digits + " " + Numbers(31), PviStatus::kOutOfRange},
-      {"a large number that wraps to a valid pan", "4294967302 " + Numbers(31),
-       PviStatus::kOutOfRange},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,12 +267,14 @@ TEST_F(PviFile, TheSongFileIsNeverReadOrWrittenAsAPviFile) {
   EXPECT_EQ(WritePviFile(link, Sample(), song_path), PviStatus::kSameAsSong);
   EXPECT_EQ(test::ReadBytes(song_path), song_bytes);
 
-  // A song saved as "x.pvi" keeps its own file; its .pvi is "x.pvi.pvi".
+  // A song saved as "x.pvi" keeps its own file: its .pvi name would be its own, so it has no
+  // automatic .pvi, and no doubled name is made up for it.
   const std::string pvi_song = dir.File("x.pvi");
   test::WriteBytes(pvi_song, song_bytes);
-  EXPECT_TRUE(SavePviBesideSong(*song, pvi_song));
+  EXPECT_FALSE(SavePviBesideSong(*song, pvi_song));
+  EXPECT_FALSE(LoadPviBesideSong(*song, pvi_song));
   EXPECT_EQ(test::ReadBytes(pvi_song), song_bytes);
-  EXPECT_TRUE(std::filesystem::exists(pvi_song + ".pvi"));
+  EXPECT_FALSE(std::filesystem::exists(pvi_song + ".pvi"));
 }
 
 TEST(PviName, ReplacesADottedThreeLetterExtensionAndAppendsOtherwise) {
@@ -229,14 +287,16 @@ TEST(PviName, ReplacesADottedThreeLetterExtensionAndAppendsOtherwise) {
       {"Untitled", "Untitled.pvi"},
       {"/music/theme", "/music/theme.pvi"},
       {"/music/theme.song", "/music/theme.song.pvi"},
-      {"/music/theme.pvi", "/music/theme.pvi.pvi"},
-      {"/music/theme.PVI", "/music/theme.PVI.pvi"},
+      {"/music/theme.pvi", "/music/theme.pvi"},  // never doubled
+      {"/music/theme.PVI", "/music/theme.pvi"},
       {"/music/a.b/c", "/music/a.b/c.pvi"},  // the dot belongs to the folder
       {"/m/.zym", "/m/.pvi"},
   };
   for (const auto& c : cases) EXPECT_EQ(PviNameFor(c.song), c.pvi) << c.song;
   EXPECT_EQ(AutomaticPviPath("/music/theme.zym"), "/music/theme.pvi");
   EXPECT_EQ(AutomaticPviPath("a.zy"), std::nullopt);
+  EXPECT_EQ(AutomaticPviPath("/music/theme.pvi"), std::nullopt) << "the song's own name";
+  EXPECT_EQ(AutomaticPviPath("/music/theme.PVI"), "/music/theme.pvi");
   EXPECT_EQ(AutomaticPviPath(""), std::nullopt);
 }
 

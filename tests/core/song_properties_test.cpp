@@ -313,6 +313,42 @@ TEST_F(SongPropertiesTest, AnUntouchedLoopKeepsItsExactSteps) {
   EXPECT_EQ(song->info.loop_end, 36);
 }
 
+// Pressing OK without touching the loop must not move it. A 3/4 grid shows a loop of 3 .. 40
+// as measures 0 .. 3; taking that literally would store 0 .. 36, which happens to every
+// loop set in steps in an earlier run, since Precise starts off at each start.
+TEST_F(SongPropertiesTest, OkWithTheLoopLeftAsShownKeepsTheStoredSteps) {
+  SetGrid(3, 4);
+  song->info.loop_start = 3;
+  song->info.loop_end = 40;
+  SongPropertiesModel model = Open({{id::kWait, "90"}});
+  EXPECT_EQ(model.Field(id::kLoopStart), "0");
+  EXPECT_EQ(model.Field(id::kLoopEnd), "3");
+  ASSERT_TRUE(model.Ok(host).close);
+  EXPECT_EQ(song->info.loop_start, 3);
+  EXPECT_EQ(song->info.loop_end, 40);
+  EXPECT_EQ(song->info.wait, 90);
+
+  // Typed, even as the number shown, the field is whole measures of the grid.
+  SongPropertiesModel typed = Open({{id::kLoopStart, "0"}, {id::kLoopEnd, "03"}});
+  ASSERT_TRUE(typed.Ok(host).close);
+  EXPECT_EQ(song->info.loop_start, 3) << "left as shown";
+  EXPECT_EQ(song->info.loop_end, 36);
+}
+
+// A refused OK keeps the dialog open and changes nothing: no undo step, which would also drop
+// the redo branch of what the user had undone, and no modified mark for a song that is as it
+// was (the snapshot comes after the checks).
+TEST_F(SongPropertiesTest, ARefusedOkTakesNoSnapshotAndKeepsTheRedoBranch) {
+  ::zym::TakeSnapshot(*song);
+  song->info.wait = 77;
+  Undo(*song);
+  ASSERT_EQ(song->history.can_redo, 1);
+  Settle();
+  SongPropertiesModel model = Open({{id::kWait, "0"}});
+  ExpectRefused(model.Ok(host), {45, 24});
+  EXPECT_EQ(song->history.can_redo, 1);
+}
+
 TEST_F(SongPropertiesTest, EachRefusalNamesItsMessageAndChangesNothing) {
   struct RefusalCase {
     Fields fields;

@@ -23,6 +23,7 @@ struct ScriptedChooser : PviChooser {
   std::optional<std::string> answer;
   std::optional<std::string> ChoosePviToOpen(int, const std::string&) override { return answer; }
   std::optional<std::string> ChoosePviToSave(int, const std::string&) override { return answer; }
+  bool ConfirmCreate(const std::string&) override { return true; }
 };
 
 class PanVolumeWindow : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "app/commands/command_ids.h"
 #include "core/message_table.h"
 #include "core/note_lists.h"
+#include "core/own_texts.h"
 #include "core/range_ops.h"
 
 namespace zym::app {
@@ -176,16 +177,16 @@ int EditToolbarModel::ShiftTime(Shift shift) {
     from = to = view_.left_step;
     buffer_ = Text(kMsgOneStep);
   }
-  bool failed = false;
+  std::string full;  // the tracks whose pools could not hold their moved events
   for (int t = tracks.first; t <= tracks.last; ++t) {
     const int done =
         shift == Shift::kInsert ? InsertTime(song_, t, from, to) : RemoveTime(song_, t, from, to);
-    if (done == 0) failed = true;
+    if (done == 0) full += (full.empty() ? "" : ", ") + std::string(1, TrackName(t));
   }
   host_.RedrawScore();
-  if (failed) {
-    // A track whose pool could not hold its moved events kept them where they were.
-    host_.ShowMessageLine(buffer_);
+  if (!full.empty()) {
+    // Those tracks kept their events where they were: " Shifted back." would say otherwise.
+    ShowResult(FillOwnText(OwnText::kShiftTrackFull, {full}));
     return 0;
   }
   ShowResult(Text(shift == Shift::kInsert ? kMsgInserted : kMsgRemoved));

@@ -91,9 +91,10 @@ int ReadFrequencyText(std::string_view text) {
   return negative ? -value : value;
 }
 
+// Above 65535 the setting is 65535; otherwise its low 16 bits, so -1 gives 65535, as Song
+// Properties stores a frequency.
 uint16_t StoredFrequency(int value) {
-  // A negative value would otherwise wrap round to a very high setting.
-  return static_cast<uint16_t>(std::clamp(value, 0, 65535));
+  return static_cast<uint16_t>(std::min(value, 65535));
 }
 
 InstrumentsModel::InstrumentsModel(SongData& song, InstrumentsMemory& memory, InstrumentsHost& host,

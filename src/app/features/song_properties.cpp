@@ -31,9 +31,8 @@ void SongProperties::Open() {
   if (committed) parts_.shell.ShowInfo({});
 }
 
-// The selection goes before the redraw, so that the score does not show it afterwards.
+// The selection and the message line stay: only the information text is cleared, on close.
 void SongProperties::SongChanged() {
-  ClearSelection(parts_.selection, ClearReason::kSongReplaced);
   parts_.Redraw();
 }
 

@@ -1,7 +1,8 @@
 // The Song Properties dialog as the editor opens it: the menu item "Song &Properties..." (1002;
 // its key F2, 40044, arrives as 1002) and the track bar's "Wait" button. While it is open the
 // player bar, the track bar and the edit toolbar are off. An accepted OK is one undo step; it
-// clears the selection, redraws the score and clears the edit toolbar's information text.
+// redraws the score and clears the edit toolbar's information text, and leaves the selection
+// and the message line as they were.
 // The Precise flag lives here, for the whole run. UI thread.
 #pragma once
 

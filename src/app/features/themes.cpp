@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -56,22 +54,6 @@ std::string PrepareThemesFolder() {
   return folder;
 }
 
-namespace {
-
-std::string Folded(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
-bool NameBefore(const std::string& a, const std::string& b) {
-  const std::string fa = Folded(a), fb = Folded(b);
-  if (fa != fb) return fa < fb;
-  return a < b;  // names that differ only in letter case keep a fixed order
-}
-
-}  // namespace
-
 std::vector<std::string> ListThemeFolders(const std::string& folder) {
   std::vector<std::string> names;
   if (folder.empty()) return names;
@@ -82,7 +64,6 @@ std::vector<std::string> ListThemeFolders(const std::string& folder) {
     std::error_code entry_ec;
     if (it->is_directory(entry_ec)) names.push_back(it->path().filename().string());
   }
-  std::sort(names.begin(), names.end(), NameBefore);
   return names;
 }
 

@@ -40,8 +40,8 @@ bool EnsureThemesFolder(const std::string& folder);
 // use. Empty when no place for it is known.
 std::string PrepareThemesFolder();
 
-// The names of the subfolders of `folder` (a link to a folder counts; files do not), in name
-// order, so that the list reads the same on every file system. Empty for a missing folder.
+// The names of the subfolders of `folder` (a link to a folder counts; files do not), in the
+// order in which the system lists the folder's entries, unsorted. Empty for a missing folder.
 std::vector<std::string> ListThemeFolders(const std::string& folder);
 
 // The Themes dialog's list and what its OK gives.

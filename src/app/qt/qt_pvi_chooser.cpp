@@ -2,21 +2,26 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 
 #include "app/qt/qt_file_chooser.h"
 #include "core/message_table.h"
+#include "core/own_texts.h"
 
 namespace zym::app {
 
 namespace {
 
 constexpr int kPviFilters = 108;  // "!"-separated name filters of .pvi files
+constexpr int kSaveTitle = 65;    // "Save default pan/volume data"
+
+QString QText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::optional<std::string> Run(QWidget* owner, int title, const std::string& offered,
                                QFileDialog::AcceptMode mode) {
-  const std::string_view caption = MessageText(title);
-  QFileDialog dialog(owner,
-                     QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  QFileDialog dialog(owner, QText(MessageText(title)));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
@@ -40,6 +45,20 @@ std::optional<std::string> QtPviChooser::ChoosePviToOpen(int title, const std::s
 
 std::optional<std::string> QtPviChooser::ChoosePviToSave(int title, const std::string& offered) {
   return Run(Owner(), title, offered, QFileDialog::AcceptSave);
+}
+
+bool QtPviChooser::ConfirmCreate(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  QMessageBox box(Owner());
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(QText(MessageText(kSaveTitle)));
+  box.setText(QString::fromStdString(FillOwnText(OwnText::kCreatePvi, {name})));
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace zym::app

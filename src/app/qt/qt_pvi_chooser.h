@@ -12,6 +12,7 @@ class QtPviChooser final : public PviChooser {
   explicit QtPviChooser(QWidget* owner) : owner_(owner) {}
   std::optional<std::string> ChoosePviToOpen(int title, const std::string& offered) override;
   std::optional<std::string> ChoosePviToSave(int title, const std::string& offered) override;
+  bool ConfirmCreate(const std::string& path) override;
 
  private:
   // Over the dialog that asks for the file, not behind it.

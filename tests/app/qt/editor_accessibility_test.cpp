@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_cases.h"
 #include "editor_fixture.h"
 #include "ui/edit_toolbar_ids.h"
 #include "ui/player_bar_ids.h"
@@ -287,16 +288,6 @@ TEST_F(AccessibilityTest, AClickInAToolWindowReachedByF6GivesTheKeyboardBack) {
 
 // Each dialog: every control named, and Tab visits every control once, in the order of the
 // layout: down a column, along a row, and on to the next group to the right or below.
-struct DialogCase {
-  const char* name;
-  int command;
-  const char* save_as = nullptr;  // the file its save box is answered with, before the dialog
-};
-
-void PrintTo(const DialogCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class DialogAccessTest : public AccessibilityTest,
                          public ::testing::WithParamInterface<DialogCase> {};
 
@@ -352,49 +343,12 @@ void Inspect(QDialog& dialog) {
 }
 
 TEST_P(DialogAccessTest, EveryControlIsNamedAndTabFollowsTheLayout) {
-  const DialogCase c = GetParam();
   real_dialogs = true;
   Start(DemoSongPath(), /*show=*/true);
-  editor->Dispatch(40110);  // Select All: the range dialogs have a range
-  if (c.save_as) files.answers.push_back(dir.File(c.save_as));
-  bool seen = false;
-  bool inspecting = false;
-  // Looks for the dialog until it is up, then checks it and closes it, whatever it finds.
-  // Closed by done(), not reject(): some dialogs refuse Esc and the close box, and the test
-  // must end. Whatever is still modal after the deadline is hidden, so nothing can hang.
-  QElapsedTimer clock;
-  clock.start();
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* dialog = qobject_cast<QDialog*>(modal);
-    if (inspecting) return;
-    if (!seen && dialog && dialog->isVisible()) {
-      seen = inspecting = true;
-      Inspect(*dialog);
-      inspecting = false;
-      dialog->done(QDialog::Rejected);
-    }
-    if (modal && modal->isVisible() && (seen || clock.elapsed() > 10000)) modal->hide();
-  });
-  poll.start();
-  editor->Dispatch(c.command);
-  poll.stop();
-  EXPECT_TRUE(seen) << "no dialog came up";
+  EXPECT_TRUE(InspectDialog(*editor, files, dir, GetParam(), Inspect)) << "no dialog came up";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogAccessTest,
-    ::testing::Values(DialogCase{"Instruments", 40005}, DialogCase{"SongProperties", 1002},
-                      DialogCase{"DefaultPanVolume", 40020}, DialogCase{"MemoryUsage", 40017},
-                      DialogCase{"Copy", 40012}, DialogCase{"BulkCopy", 40019},
-                      DialogCase{"Pan", 40013}, DialogCase{"Volume", 40015},
-                      DialogCase{"Transpose", 40014}, DialogCase{"Delete", 40010},
-                      DialogCase{"SwapTracks", 40257}, DialogCase{"MidiExport", 40259, "out.mid"},
-                      DialogCase{"AudioExport", 40293}, DialogCase{"Themes", 40290},
-                      DialogCase{"About", 40018}),
-    [](const ::testing::TestParamInfo<DialogCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogAccessTest, AllDialogCases(), DialogCaseName);
 
 }  // namespace
 }  // namespace zym::app::test

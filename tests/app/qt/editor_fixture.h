@@ -48,6 +48,7 @@ class ScriptedFiles : public FileChooser, public PviChooser {
     offered_pvi.push_back(name);
     return Next();
   }
+  bool ConfirmCreate(const std::string&) override { return true; }
   std::vector<std::string> offered_pvi;
   std::optional<std::string> ChooseSongToSave(int, const std::string& current) override {
     offered.push_back(current);

@@ -36,6 +36,30 @@ TEST_F(EditorTest, SongPropertiesSetTheWaitAsOneUndoStep) {
   EXPECT_EQ(editor->TrackBar().WaitText(), QString::number(wait));
 }
 
+// OK's last step clears the edit toolbar's information text and nothing else: the selection
+// and its description on the message line stay.
+TEST_F(EditorTest, SongPropertiesOkClearsOnlyTheInfoLine) {
+  Start(DemoSongPath());
+  editor->Dispatch(40148 + 4);  // keypad 2: two measures of the current track
+  ASSERT_TRUE(editor->CurrentSelection().Active());
+  const QString described = editor->EditToolbar().MessageLineText();
+  ASSERT_FALSE(described.isEmpty());
+  editor->Window().SetInfoLine("zoom");  // the toolbar is not shown: the window has the line
+  ASSERT_EQ(editor->InfoLineText(), "zoom");
+  dialogs.edit = [](DialogModel& model) {
+    auto& run = dynamic_cast<SongPropertiesRun&>(model);
+    run.model.SetField(song_properties_ids::kWait, "150");
+    EXPECT_TRUE(run.PressOk());
+  };
+  editor->Dispatch(1002);
+  EXPECT_EQ(editor->Song().info.wait, 150);
+  EXPECT_TRUE(editor->CurrentSelection().Active());
+  EXPECT_EQ(editor->CurrentSelection().first_step, 0);
+  EXPECT_EQ(editor->CurrentSelection().last_step, 31);
+  EXPECT_EQ(editor->EditToolbar().MessageLineText(), described);
+  EXPECT_EQ(editor->InfoLineText(), "");
+}
+
 TEST_F(EditorTest, ACancelledSongDialogChangesNothing) {
   Start(DemoSongPath());
   const SongInfo before = editor->Song().info;
