@@ -110,6 +110,16 @@ constexpr std::array kTexts{
     Entry{OwnText::kProgramOfTrack, "MIDI program of track {}"},
     Entry{OwnText::kFirstHint,
           "New song: click the score to put a note. {} plays, {} instruments, {} help."},
+    Entry{OwnText::kChangedCaption, "File changed"},
+    Entry{OwnText::kChangedText,
+          "{} has been changed by another program since this editor read or wrote it. "
+          "Overwriting it loses those changes."},
+    Entry{OwnText::kOverwriteButton, "&Overwrite"},
+    Entry{OwnText::kSaveAsButton, "Save &As..."},
+    Entry{OwnText::kCancelButton, "Cancel"},
+    Entry{OwnText::kSettingsForSessionOnly,
+          "settings are kept for this session only: neither XDG_CONFIG_HOME nor HOME is set"},
+    Entry{OwnText::kAutosaveFailed, "Autosave failed: {}"},
 };
 
 constexpr bool InOrder() {
@@ -118,7 +128,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kFirstHint) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kLast) + 1);
 
 }  // namespace
 

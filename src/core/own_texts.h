@@ -110,6 +110,17 @@ enum class OwnText {
   kProgramOfTrack,  // track name
   // The hint a new, empty song shows until its first note.
   kFirstHint,  // the play key, the instruments key, the help key
+  // Before replacing a file that another program changed since this editor read or wrote it.
+  kChangedCaption,
+  kChangedText,  // file
+  kOverwriteButton,
+  kSaveAsButton,
+  kCancelButton,
+  // Said once on standard error when no folder can keep the settings.
+  kSettingsForSessionOnly,
+  // The status line after an autosave failed.
+  kAutosaveFailed,  // why
+  kLast = kAutosaveFailed,
 };
 
 // The text as written, with its "{}" fields unfilled.

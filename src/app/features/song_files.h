@@ -43,6 +43,9 @@ class SongFiles {
   void AfterSongReplaced();                    // selection, message line, redraw, programs
   void ShowFailure(const FileResult& result, const std::string& path);
   void WriteSongTo(const std::string& path);
+  // kOverwrite when `path` is not known to be changed by another program, else the user's
+  // answer.
+  ChangedFileAnswer AskIfChangedByOthers(const std::string& path);
 
   EditorParts& parts_;
   History& history_;
