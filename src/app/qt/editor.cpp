@@ -46,6 +46,7 @@
 #include "app/qt/qt_shell.h"
 #include "app/qt/window_place.h"
 #include "app/settings_path.h"
+#include "core/own_texts.h"
 #include "core/song_file.h"
 #include "ui/help_window.h"
 #include "view/mouse_editing.h"
@@ -108,6 +109,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   // Settings first: the window's place and size and the zoom come from them.
   settings_path_ = options_.settings_path.empty() ? ChooseSettingsPath(DetectSettingsPlace())
                                                   : options_.settings_path;
+  if (settings_path_.empty())
+    std::fprintf(stderr, "zymbala: %s\n",
+                 std::string(OwnTextOf(OwnText::kSettingsForSessionOnly)).c_str());
   settings_ = settings_path_.empty() ? DefaultSettings(options_.year)
                                      : LoadSettingsFile(settings_path_, options_.year);
   state_.ResetMidiPrograms();

@@ -135,6 +135,29 @@ TEST_F(LostUpdateTest, AMidiExportOverAFileChangedSinceThisEditorWroteItAsks) {
   EXPECT_EQ(zym::test::ReadBytes(midi), ours);
 }
 
+TEST_F(LostUpdateTest, TheSongsPviChangedByAnotherProgramIsNotReplacedUnasked) {
+  const std::string pvi = dir.File("tune.pvi");
+  WriteSettings("[INIT_PAN_VOL]\nautosave=1\n");
+  Start(song_path);
+  Edit();
+  editor->Dispatch(cmd::kSave);
+  ASSERT_TRUE(fs::exists(pvi));
+  EXPECT_TRUE(messages.changed_files.empty()) << "the first .pvi is new";
+  const std::vector<uint8_t> theirs_pvi = Bytes("PVI edited elsewhere");
+  zym::test::WriteBytes(pvi, theirs_pvi);
+  Edit();
+  editor->Dispatch(cmd::kSave);
+  EXPECT_EQ(messages.changed_files, std::vector<std::string>{pvi});
+  EXPECT_EQ(zym::test::ReadBytes(pvi), theirs_pvi);
+  EXPECT_FALSE(editor->State().modified) << "the song itself was saved";
+  messages.changed_answers.push_back(ChangedFileAnswer::kSaveAs);
+  files.answers.push_back(dir.File("mine.pvi"));
+  Edit();
+  editor->Dispatch(cmd::kSave);
+  EXPECT_EQ(zym::test::ReadBytes(pvi), theirs_pvi);
+  EXPECT_TRUE(fs::exists(dir.File("mine.pvi")));
+}
+
 TEST_F(LostUpdateTest, AFailedAutosaveIsSaidOnceAndAgainOnlyAfterASuccess) {
   Start(song_path);
   ASSERT_NE(editor->Autosaves(), nullptr);
