@@ -392,6 +392,30 @@ TEST(SettingsPath, InstalledProgramIsPortableOnlyWithAFileBesideIt) {
   EXPECT_TRUE(DetectSettingsPlace(exe).portable);
 }
 
+TEST(SettingsPath, ThemesIgnoreARelativeDataHomeAndAStartMakesNoFolder) {
+  TempDir dir;
+  const std::string old_data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.Path());
+  setenv("HOME", dir.File("home").c_str(), 1);
+  setenv("XDG_DATA_HOME", "relative/data", 1);
+  const ThemesLocation where = ThemesLocationOf("/usr/bin/zymbala");
+  EXPECT_EQ(where.xdg_data_home, "");
+  std::error_code ec;
+  std::filesystem::remove(ThemesFolderFor(CurrentThemesLocation()), ec);  // only when empty
+  const bool there_before = std::filesystem::exists(ThemesFolderFor(CurrentThemesLocation()));
+  const std::string folder = PrepareThemesFolder();
+  EXPECT_FALSE(std::filesystem::exists(dir.File("relative")));
+  if (!there_before) EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  std::filesystem::current_path(cwd);
+  setenv("HOME", old_home.c_str(), 1);
+  if (old_data.empty())
+    unsetenv("XDG_DATA_HOME");
+  else
+    setenv("XDG_DATA_HOME", old_data.c_str(), 1);
+}
+
 // Themes follow the settings: beside a portable program, never beside an installed one, even
 // where its folder is writable.
 TEST(SettingsPath, ThemesLieBesideOnlyAPortableProgram) {
