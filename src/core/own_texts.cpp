@@ -28,6 +28,9 @@ constexpr std::array kTexts{
     Entry{OwnText::kLeftOutShortened, "notes longer than 255 steps, shortened to 255: {}"},
     Entry{OwnText::kLeftOutTempo, "tempo changes after the first note (a song has one tempo): {}"},
     Entry{OwnText::kLeftOutMeter, "time signature changes (a song has one grid): {}"},
+    Entry{OwnText::kLeftOutZeroTempo,
+          "tempo events of 0, which no song can play (passed over; without another tempo the "
+          "song plays at 120 beats a minute): {}"},
     Entry{OwnText::kMidiTooLarge, "is larger than {} MB, more than any song holds"},
     Entry{OwnText::kMidiNotSmf, "is not a Standard MIDI File"},
     Entry{OwnText::kMidiBadHeader, "has a damaged MIDI header"},

@@ -25,6 +25,7 @@ enum class OwnText {
   kLeftOutShortened,   // notes
   kLeftOutTempo,       // tempo changes
   kLeftOutMeter,       // time signature changes
+  kLeftOutZeroTempo,   // tempo events of 0
   // Why a MIDI file could not be read, said of the file so that it follows its name.
   kMidiTooLarge,  // megabytes
   kMidiNotSmf,

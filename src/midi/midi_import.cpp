@@ -414,7 +414,7 @@ std::string Where(const SmfError& error) {
 bool ImportReport::Empty() const {
   return channels.empty() && drums.empty() && full_tracks.empty() && notes_outside_keys == 0 &&
          notes_past_end == 0 && notes_sharing_step == 0 && hits_sharing_step == 0 &&
-         notes_shortened == 0 && later_tempos == 0 && later_meters == 0;
+         notes_shortened == 0 && later_tempos == 0 && later_meters == 0 && zero_tempos == 0;
 }
 
 std::string DescribeLeftOut(const ImportReport& report) {
@@ -441,6 +441,7 @@ std::string DescribeLeftOut(const ImportReport& report) {
   count(OwnText::kLeftOutShortened, report.notes_shortened);
   count(OwnText::kLeftOutTempo, report.later_tempos);
   count(OwnText::kLeftOutMeter, report.later_meters);
+  count(OwnText::kLeftOutZeroTempo, report.zero_tempos);
   return out;
 }
 
@@ -527,6 +528,7 @@ ImportReport BuildSongFromSmf(const SmfFile& file, const MidiImportOptions& opti
   for (const SmfTempo& t : file.tempos)
     if (g.notes.empty() || t.tick <= first_tick) tempo = t.microseconds_per_quarter;
   if (!g.notes.empty()) report.later_tempos = LaterTempoChanges(file.tempos, first_tick, tempo);
+  report.zero_tempos = file.zero_tempos;
   // Microseconds a quarter to milliseconds a step.
   const int64_t wait_num = int64_t{tempo} * 4;
   const int64_t wait_den = (int64_t{1} << power) * steps * 1000;

@@ -54,6 +54,7 @@ struct ImportReport {
   int notes_shortened = 0;  // longer than 255 steps
   int later_tempos = 0;     // tempo changes after the first note
   int later_meters = 0;     // time signatures after the first
+  int zero_tempos = 0;      // tempo events of 0, passed over
 
   bool Empty() const;
 };

@@ -373,6 +373,8 @@ TEST_F(CliFaults, EveryWriterLeavesTheOldFileOnAFault) {
       EXPECT_FALSE(ended.timed_out);
       EXPECT_EQ(ended.status, fault.status) << ended.err;
       EXPECT_NE(ended.err.find(fault.says), std::string::npos) << ended.err;
+      // The program's own message alone: no library's raw line before it.
+      EXPECT_EQ(ended.err.find("libpng"), std::string::npos) << ended.err;
       if (fault.status == 0) {
         EXPECT_NE(test::ReadBytes(scene.target), before);
       } else if (target_regular) {
@@ -386,6 +388,20 @@ TEST_F(CliFaults, EveryWriterLeavesTheOldFileOnAFault) {
       EXPECT_EQ(Listing(fs::path(scene.target).parent_path().string()), names);
     }
   }
+}
+
+// A picture large enough that the encoder itself meets the full disk mid-way.
+TEST_F(CliFaults, AScoreOnAFullDiskSaysOnlyOurOwnMessage) {
+  const std::string target = dir.File("old.png");
+  MakeOld(target, static_cast<fs::perms>(0644));
+  Launch launch{{"score", dir.File("in.zym"), "-o", target, "--size", "4000x3000"}};
+  launch.file_size_limit = 8192;
+  const Ended ended = Run(launch, 20s);
+  EXPECT_EQ(ended.status, 1) << ended.err;
+  EXPECT_EQ(ended.err.find("libpng"), std::string::npos) << ended.err;
+  EXPECT_NE(ended.err.find("could not be written (File too large)"), std::string::npos)
+      << ended.err;
+  EXPECT_EQ(test::ReadBytes(target), kOldBytes);
 }
 
 TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
@@ -521,7 +537,8 @@ TEST_F(CliFaults, ARenderLargerThanTheFileSystemTakesIsRefusedUpFront) {
     const Ended ended = Run(launch, 10s);
     EXPECT_EQ(ended.status, 1) << ended.err;
     const std::string bytes = extra.empty() ? "4194240000096000" : "8388480000192000";
-    EXPECT_NE(ended.err.find("years.zym: the render would take up to 36408333:20:03 of sound (" +
+    // Said of the file that would not fit, not of the song.
+    EXPECT_NE(ended.err.find(target + ": the render would take up to 36408333:20:03 of sound (" +
                              bytes + " bytes), more than the "),
               std::string::npos)
         << ended.err;
