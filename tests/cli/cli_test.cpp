@@ -431,6 +431,34 @@ TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
   }
 }
 
+// SIGKILL leaves no chance to clean up: the next write into the folder does.
+TEST_F(CliFaults, WhatAKilledRenderLeftGoesWithTheNextWriteThere) {
+  const std::string target = dir.File("old.wav");
+  MakeOld(target, static_cast<fs::perms>(0644));
+  const std::set<std::string> names = Listing(dir.Path().string());
+  const pid_t pid =
+      Start({{"render", dir.File("in.zym"), "-o", target, "--loops", "1000"}}, ErrFile());
+  bool writing = false;
+  for (int i = 0; i < 2000 && !writing; ++i) {
+    for (const std::string& name : Listing(dir.Path().string())) {
+      std::error_code ec;
+      if (!names.contains(name) && fs::file_size(dir.File(name), ec) > 4096) writing = true;
+    }
+    if (!writing) std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(writing);
+  kill(pid, SIGKILL);
+  const Ended killed = Wait(pid, ErrFile(), 10s);
+  EXPECT_EQ(killed.signal, SIGKILL);
+  EXPECT_NE(Listing(dir.Path().string()), names) << "the kill left its temporary file";
+  const Ended next = Run({{"resave", dir.File("in.zym"), dir.File("copy.zym")}});
+  EXPECT_EQ(next.status, 0) << next.err;
+  std::set<std::string> expected = names;
+  expected.insert("copy.zym");
+  EXPECT_EQ(Listing(dir.Path().string()), expected);
+  EXPECT_EQ(test::ReadBytes(target), kOldBytes);
+}
+
 TEST_F(CliFaults, RenderWritesACompleteWavFile) {
   const std::string target = dir.File("out.wav");
   MakeOld(target, static_cast<fs::perms>(0640));
