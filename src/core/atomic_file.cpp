@@ -231,21 +231,19 @@ void AtomicFile::Abandon() {
 }
 
 bool CommitTogether(std::span<AtomicFile* const> files, size_t* failed) {
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i]->Prepare()) continue;
-    if (failed) *failed = i;
-    for (AtomicFile* file : files) file->Abandon();
-    return false;
-  }
+  const auto each = [&](bool (AtomicFile::*step)()) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      if ((files[i]->*step)()) continue;
+      if (failed) *failed = i;
+      for (AtomicFile* file : files) file->Abandon();
+      return false;
+    }
+    return true;
+  };
+  if (!each(&AtomicFile::Prepare)) return false;
   // Only renames are left: a signal's cleanup waits until all of them are done.
   CleanupSignalsHeld held;
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i]->Publish()) continue;
-    if (failed) *failed = i;
-    for (AtomicFile* file : files) file->Abandon();
-    return false;
-  }
-  return true;
+  return each(&AtomicFile::Publish);
 }
 
 std::string WriteFileAtomically(const std::string& target, std::span<const uint8_t> bytes) {

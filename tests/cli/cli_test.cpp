@@ -404,6 +404,19 @@ TEST_F(CliFaults, AScoreOnAFullDiskSaysOnlyOurOwnMessage) {
   EXPECT_EQ(test::ReadBytes(target), kOldBytes);
 }
 
+// True once a file not among `names` in `dir` holds more than 4 KiB, within 10 s: a render
+// is under way.
+bool RenderIsWriting(const test::TempDir& dir, const std::set<std::string>& names) {
+  for (int i = 0; i < 2000; ++i) {
+    for (const std::string& name : Listing(dir.Path().string())) {
+      std::error_code ec;
+      if (!names.contains(name) && fs::file_size(dir.File(name), ec) > 4096) return true;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
 TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
   const std::string target = dir.File("old.wav");
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
@@ -413,15 +426,7 @@ TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
     // Hours of sound: still being written when the signal comes.
     const pid_t pid =
         Start({{"render", dir.File("in.zym"), "-o", target, "--loops", "1000"}}, ErrFile());
-    bool writing = false;
-    for (int i = 0; i < 2000 && !writing; ++i) {
-      for (const std::string& name : Listing(dir.Path().string())) {
-        std::error_code ec;
-        if (!names.contains(name) && fs::file_size(dir.File(name), ec) > 4096) writing = true;
-      }
-      if (!writing) std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_TRUE(writing);
+    EXPECT_TRUE(RenderIsWriting(dir, names));
     kill(pid, sig);
     const Ended ended = Wait(pid, ErrFile(), 10s);
     EXPECT_FALSE(ended.timed_out);
@@ -438,15 +443,7 @@ TEST_F(CliFaults, WhatAKilledRenderLeftGoesWithTheNextWriteThere) {
   const std::set<std::string> names = Listing(dir.Path().string());
   const pid_t pid =
       Start({{"render", dir.File("in.zym"), "-o", target, "--loops", "1000"}}, ErrFile());
-  bool writing = false;
-  for (int i = 0; i < 2000 && !writing; ++i) {
-    for (const std::string& name : Listing(dir.Path().string())) {
-      std::error_code ec;
-      if (!names.contains(name) && fs::file_size(dir.File(name), ec) > 4096) writing = true;
-    }
-    if (!writing) std::this_thread::sleep_for(5ms);
-  }
-  ASSERT_TRUE(writing);
+  ASSERT_TRUE(RenderIsWriting(dir, names));
   kill(pid, SIGKILL);
   const Ended killed = Wait(pid, ErrFile(), 10s);
   EXPECT_EQ(killed.signal, SIGKILL);
