@@ -245,6 +245,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   files_->LoadCommandLineSong(command_line);
   StartAutosave(show);
   midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+  if (!start_notice_.empty()) shell_->ShowInfo(start_notice_);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
 }
@@ -395,6 +396,10 @@ void Editor::StartAutosave(bool show) {
   // editor is writing, and that editor must not take ours.
   if (!autosave_->Claim()) {
     std::fprintf(stderr, "zymbala: no autosave: %s\n", autosave_->Error().c_str());
+    // Only where autosave would run: a user who turned it off needs no word of it. Said once
+    // start-up has shown its other notices, so that none covers it.
+    if (settings_.autosave_seconds > 0)
+      start_notice_ = FillOwnText(OwnText::kAutosaveFailed, {autosave_->Error()});
     return;
   }
   OfferRecovery(show);

@@ -226,6 +226,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<DefaultPanVolume> default_pan_volume_;
   std::unique_ptr<Instruments> instruments_;
   std::string themes_folder_;
+  std::string start_notice_;  // a failed autosave claim, for the status line
   std::unique_ptr<MouseEditing> mouse_;
   std::unique_ptr<KeyboardPiano> piano_;
   std::unique_ptr<QtMidiInput> midi_input_;

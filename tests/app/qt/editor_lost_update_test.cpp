@@ -185,5 +185,17 @@ TEST_F(LostUpdateTest, AFailedAutosaveIsSaidOnceAndAgainOnlyAfterASuccess) {
   fs::remove(song_file);
 }
 
+TEST_F(LostUpdateTest, AnAutosaveFolderThatCannotBeMadeIsSaidAtStart) {
+  zym::test::WriteBytes(AutosaveFolder(), Bytes("a file where the folder goes"));
+  Start(song_path);
+  EXPECT_EQ(editor->Autosaves(), nullptr);
+  const std::string said = editor->Window().InfoLine().toStdString();
+  EXPECT_TRUE(said.starts_with("Autosave failed: ")) << said;
+  editor.reset();
+  WriteSettings("[WINDOW]\nAutosaveSeconds=0\n");
+  Start(song_path);
+  EXPECT_FALSE(editor->Window().InfoLine().toStdString().starts_with("Autosave failed: "));
+}
+
 }  // namespace
 }  // namespace zym::app::test
