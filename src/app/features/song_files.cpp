@@ -95,9 +95,8 @@ void SongFiles::LoadSongFile(const std::string& path) {
   state.current_file_name = AbsoluteSongPath(path);
   history_.Clear();
   ResetSong(parts_.song);
-  const FileResult result = LoadSong(parts_.song, state.current_file_name);
+  const FileResult result = LoadAndStamp(state.current_file_name);
   if (!result) ShowFailure(result, path);
-  if (result) state.known_files.Remember(state.current_file_name);
   // The title names the file even when it failed to load, so the user sees which one. Such a
   // song stays untitled: Save then asks for a name, rather than writing the empty song over
   // the file that could not be read.
@@ -105,6 +104,15 @@ void SongFiles::LoadSongFile(const std::string& path) {
   state.untitled = !result.ok;
   parts_.shell.ShowWait(parts_.song.info.wait);
   if (song_replaced_) song_replaced_();
+}
+
+FileResult SongFiles::LoadAndStamp(const std::string& path) {
+  // The stamp before the read: a change in between then shows as a change at the next Save,
+  // where the other order would take the other program's content for ours.
+  parts_.state.known_files.Remember(path);
+  FileResult result = LoadSong(parts_.song, path);
+  if (!result) parts_.state.known_files.Forget(path);
+  return result;
 }
 
 void SongFiles::AfterSongReplaced() {
@@ -206,8 +214,7 @@ void SongFiles::LoadCommandLineSong(const std::string& command_line) {
   if (path.empty() || !StartsWithZym(path)) return;
   AppState& state = parts_.state;
   state.current_file_name = AbsoluteSongPath(path);
-  const FileResult result = LoadSong(parts_.song, state.current_file_name);
-  if (result) state.known_files.Remember(state.current_file_name);
+  const FileResult result = LoadAndStamp(state.current_file_name);
   if (!result) {
     ShowFailure(result, path);
     state.ResetFileName();
