@@ -167,6 +167,19 @@ TEST(AtomicFileLinks, ALinkToAFileNotThereYetStaysALink) {
   }
 }
 
+TEST(AtomicFileLinks, ALoopOfLinksIsRefusedAndStaysALoop) {
+  TempDir dir;
+  fs::create_symlink("b.zym", dir.File("a.zym"));
+  fs::create_symlink("a.zym", dir.File("b.zym"));
+  AtomicFile file;
+  EXPECT_FALSE(file.Open(dir.File("a.zym")));
+  EXPECT_NE(file.Error().find("Too many levels of symbolic links"), std::string::npos)
+      << file.Error();
+  EXPECT_TRUE(fs::is_symlink(dir.File("a.zym")));
+  EXPECT_TRUE(fs::is_symlink(dir.File("b.zym")));
+  EXPECT_TRUE(Temporaries(dir.Path()).empty());
+}
+
 TEST(AtomicFileLinks, AMissingFolderIsSaidAsSuch) {
   TempDir dir;
   fs::create_symlink("gone/new.zym", dir.File("link.zym"));
