@@ -9,6 +9,7 @@
 
 #include "app/preferences.h"
 #include "app/settings.h"
+#include "core/file_stamp.h"
 
 namespace zym::app {
 
@@ -40,6 +41,9 @@ struct AppState {
   bool untitled = true;
   bool modified = false;  // changed only through UpdateTitle
   std::string work_path;  // a dropped file's name, the MIDI export target
+  // What the songs, .pvi and MIDI files this editor read or wrote held then, so that a write
+  // over one that another program has changed since asks first.
+  FileStamps known_files;
   std::string theme_path;
   int32_t edit_toolbar_visible = 1;
   PreferenceValues preferences = DefaultPreferences();

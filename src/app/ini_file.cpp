@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace zym::app {
 
@@ -63,6 +64,26 @@ IniFile IniFile::Parse(std::string_view text) {
     }
   }
   return ini;
+}
+
+IniFile IniFile::Read(std::istream& in) {
+  std::string text;
+  std::string line(kMaxLineBytes + 2, '\0');
+  while (in) {
+    in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+    const auto got = static_cast<size_t>(in.gcount());
+    if (in.fail() && !in.eof() && got == line.size() - 1) {
+      // Longer than any line of ours: the rest of it goes unread.
+      in.clear();
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      continue;
+    }
+    if (got == 0 && in.eof()) break;
+    // gcount counts the line break that getline took out, except at the end of the file.
+    text.append(line.data(), in.eof() ? got : got - 1);
+    text += '\n';
+  }
+  return Parse(text);
 }
 
 const IniFile::Line* IniFile::FindLine(std::string_view section, std::string_view key) const {

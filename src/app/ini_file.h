@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ class IniFile {
  public:
   // Never fails: a line that is not a heading or a key=value pair is kept as it stands.
   static IniFile Parse(std::string_view text);
+  // The same from a stream, read a line at a time: a line longer than kMaxLineBytes is
+  // damage, skipped without being held in memory.
+  static IniFile Read(std::istream& in);
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
 
   // The value of the first `key` in the first `section` of that name, trimmed of spaces.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;

@@ -15,6 +15,10 @@ enum class MessageStyle : uint8_t {
 
 enum class MessageButton : uint8_t { Ok, Cancel };
 
+// The answers to "another program has changed this file": replace it, write elsewhere, or
+// leave it (the default, and closing the box).
+enum class ChangedFileAnswer : uint8_t { kOverwrite, kSaveAs, kCancel };
+
 class MessagePresenter {
  public:
   virtual ~MessagePresenter() = default;
@@ -36,6 +40,12 @@ class MessagePresenter {
   virtual void ShowText(const std::string& caption, const std::string& text) {
     (void)caption;
     (void)text;
+  }
+  // Asks before replacing `file`, which another program has changed since this editor read or
+  // wrote it. A presenter that cannot ask leaves the file alone.
+  virtual ChangedFileAnswer AskAboutChangedFile(const std::string& file) {
+    (void)file;
+    return ChangedFileAnswer::kCancel;
   }
 };
 

@@ -41,6 +41,17 @@ class RecordingMessages : public MessagePresenter {
     texts.push_back(caption + ": " + text);
   }
 
+  // Records the file in `changed_files` and answers from `changed_answers` (then Cancel).
+  ChangedFileAnswer AskAboutChangedFile(const std::string& file) override {
+    changed_files.push_back(file);
+    if (changed_answers.empty()) return ChangedFileAnswer::kCancel;
+    const ChangedFileAnswer a = changed_answers.front();
+    changed_answers.pop_front();
+    return a;
+  }
+
+  std::deque<ChangedFileAnswer> changed_answers;
+  std::vector<std::string> changed_files;  // each file asked about
   std::vector<Shown> shown;
   std::vector<std::string> file_failures;  // "FILE WHY" of each file failure shown
   std::vector<std::string> texts;          // "CAPTION: TEXT" of each free text shown

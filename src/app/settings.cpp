@@ -208,9 +208,7 @@ void StoreSettings(const Settings& s, IniFile& ini) {
 Settings LoadSettingsFile(const std::string& path, int year) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return DefaultSettings(year);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ReadSettings(IniFile::Parse(text.str()), year);
+  return ReadSettings(IniFile::Read(in), year);
 }
 
 WriteResult SaveSettingsFile(const std::string& path, const Settings& settings) {
@@ -225,11 +223,7 @@ WriteResult SaveSettingsFile(const std::string& path, const Settings& settings) 
 
   // Keys of other programs in the same file are kept.
   IniFile ini;
-  if (std::ifstream in(target, std::ios::binary); in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    ini = IniFile::Parse(text.str());
-  }
+  if (std::ifstream in(target, std::ios::binary); in) ini = IniFile::Read(in);
   StoreSettings(settings, ini);
   const std::string bytes = ini.Serialize();
 

@@ -41,9 +41,8 @@ std::string ChooseSettingsPath(const SettingsPlace& place) {
     base = place.config_home;
   } else if (!place.home.empty()) {
     base = fs::path(place.home) / ".config";
-  } else if (!place.executable.empty()) {
-    return PortableSettingsPath(place.executable);
   } else {
+    // Never beside an installed program: every later run would take that file as its own.
     return {};
   }
   return (base / "zymbala" / "zymbala.ini").string();

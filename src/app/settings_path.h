@@ -23,7 +23,8 @@ struct SettingsPlace {
 // appended: editor.bin gives editor.bin.ini, EDITOR.EXE gives EDITOR.ini.
 std::string PortableSettingsPath(const std::string& executable);
 
-// The settings file for `place`. Empty only when no place can be named at all.
+// The settings file for `place`. Empty when no place can be named (not portable, and neither
+// XDG_CONFIG_HOME nor HOME is set): the settings then last for the session only.
 std::string ChooseSettingsPath(const SettingsPlace& place);
 
 // Reads the environment and looks at the folder of `executable` (the running program when

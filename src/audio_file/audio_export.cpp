@@ -265,14 +265,16 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
     writers.push_back(std::move(writer));
   }
   ExportResult result;
-  for (size_t i = 0; i < writers.size(); ++i) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) {
-      result.status = ExportStatus::kCancelled;
-      return result;
-    }
-    if (!writers[i]->Commit()) return Failed(files[i].second, writers[i]->Error());
-    result.files.push_back(files[i].second);
+  if (cancel && cancel->load(std::memory_order_relaxed)) {
+    result.status = ExportStatus::kCancelled;
+    return result;
   }
+  // All stems are replaced together: a failure or a kill before then leaves the old set.
+  std::vector<AudioFileWriter*> set;
+  for (auto& writer : writers) set.push_back(writer.get());
+  if (size_t failed = 0; !CommitTogether(set, &failed))
+    return Failed(files[failed].second, writers[failed]->Error());
+  for (const auto& file : files) result.files.push_back(file.second);
   SetMutes(song, settings, -1);
   if (progress) progress(1.0);
   result.status = ExportStatus::kDone;

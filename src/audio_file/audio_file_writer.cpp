@@ -251,6 +251,30 @@ bool AudioFileWriter::Write(std::span<const float> samples) {
 }
 
 bool AudioFileWriter::Commit() {
+  if (!Prepare()) return false;
+  if (stream_fd_ >= 0) {
+    stream_fd_ = -1;
+    return true;
+  }
+  if (!file_.Publish()) return Fail(file_.Error().empty() ? "could not be written" : file_.Error());
+  io_.reset();
+  return true;
+}
+
+bool CommitTogether(std::span<AudioFileWriter* const> writers, size_t* failed) {
+  std::vector<AtomicFile*> files;
+  for (size_t i = 0; i < writers.size(); ++i) {
+    if (!writers[i]->Prepare()) {
+      if (failed) *failed = i;
+      for (AudioFileWriter* writer : writers) writer->Abandon();
+      return false;
+    }
+    files.push_back(&writers[i]->file_);
+  }
+  return CommitTogether(files, failed);
+}
+
+bool AudioFileWriter::Prepare() {
   if (failed_) return false;
   if (stream_fd_ >= 0) {
     // A render shorter than the header said ends in silence rather than a short file.
@@ -260,17 +284,18 @@ bool AudioFileWriter::Commit() {
       stream_left_ -= n;
       StreamWrite({zeros.data(), n});
     }
-    stream_fd_ = -1;
     return !failed_;
   }
-  if (!sound_) return Fail("could not be written");
+  if (!sound_) {  // prepared already, or never opened
+    if (io_ && file_.Prepare()) return true;
+    return Fail("could not be written");
+  }
   const int closed = sf_close(Sound(sound_));
   sound_ = nullptr;
   if (io_->failed || !io_->Flush()) return Fail(file_.Error());
   if (closed != 0)
     return Fail("could not be encoded (" + std::string(sf_error_number(closed)) + ")");
-  if (!file_.Commit()) return Fail(file_.Error().empty() ? "could not be written" : file_.Error());
-  io_.reset();
+  if (!file_.Prepare()) return Fail(file_.Error().empty() ? "could not be written" : file_.Error());
   return true;
 }
 

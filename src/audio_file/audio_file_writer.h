@@ -53,6 +53,8 @@ class AudioFileWriter {
   // Finishes the encoding and puts the file in place; false with Error() when anything
   // failed, the old file then as it was.
   bool Commit();
+  // Commit without its last step, the rename, for CommitTogether.
+  bool Prepare();
   // Removes what was written; the target is untouched.
   void Abandon();
   // Said of the file, as AtomicFile::Error says it: "could not be written (File too large)".
@@ -60,6 +62,7 @@ class AudioFileWriter {
   WriteRefusal Refusal() const { return file_.Refusal(); }
 
   struct Io;  // libsndfile's virtual I/O over the atomic file
+  friend bool CommitTogether(std::span<AudioFileWriter* const> writers, size_t* failed);
 
  private:
   bool Fail(std::string error);
@@ -74,5 +77,9 @@ class AudioFileWriter {
   bool failed_ = false;
   std::string error_;
 };
+
+// Finishes every writer and then puts all the files in place at once, as the core's
+// CommitTogether does; on failure none is replaced, all are abandoned and `failed` says which.
+bool CommitTogether(std::span<AudioFileWriter* const> writers, size_t* failed = nullptr);
 
 }  // namespace zym

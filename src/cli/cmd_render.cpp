@@ -127,7 +127,7 @@ int RunRender(std::span<const std::string> args) {
   }
   // A damaged header can ask for years of sound: say so before writing any of it.
   if (const std::string problem = SizeProblem(*song, settings, out_path); !problem.empty()) {
-    std::cerr << "zymbala-cli: " << song_path << ": the render " << problem
+    std::cerr << "zymbala-cli: " << out_path << ": the render " << problem
               << "; nothing was written\n";
     return kBadInput;
   }

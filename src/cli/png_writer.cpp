@@ -33,6 +33,12 @@ void FlushBytes(png_structp png) {
   if (out->failed) png_error(png, "could not be written");
 }
 
+// libpng's own handlers print a raw "libpng error" line; the caller says what went wrong.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void QuietWarning(png_structp, png_const_charp) {}
+
 // libpng reports its errors by jumping back to the setjmp here; nothing that lives across
 // it changes afterwards.
 bool Encode(png_structp png, png_infop info, Output& out, const Surface& picture, int32_t width,
@@ -65,7 +71,8 @@ bool WritePng(AtomicFile& file, const Surface& picture, int32_t width, int32_t h
     return false;
   }
   Output out{file, {}, false};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   bool ok = png && info && Encode(png, info, out, picture, width, height, row.data());

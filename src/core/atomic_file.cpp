@@ -88,14 +88,10 @@ bool AtomicFile::OpenChecked(const std::string& target, const std::string* input
   if (input && SameFile(target, *input))
     return Refuse(WriteRefusal::kSameAsInput, "is the same file as the input");
 
+  // A link, even one to a file not there yet, is written through: the link stays a link.
   std::string path = target;
   struct stat st {};
-  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) path = ResolvedPath(target);
   if (stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return Refuse(WriteRefusal::kNotRegular, "is not a regular file");
     // The rename would replace a file whatever its own permission says; ask it first.
@@ -122,10 +118,15 @@ bool AtomicFile::OpenChecked(const std::string& target, const std::string* input
   // A folder we may write but not list still takes the file; it only cannot be flushed.
   if (folder_fd_ < 0 && errno == EACCES)
     folder_fd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd_ < 0 || faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+  if (folder_fd_ < 0 || faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return Refuse(WriteRefusal::kFolderNotWritable, "cannot be made: its folder does not exist");
     return Refuse(
         WriteRefusal::kFolderNotWritable,
         std::string("is in a folder that may not be written (") + std::strerror(errno) + ")");
+  }
+  // What killed writers left beside this target goes before a new temporary file joins it.
+  SweepDeadTemporaryFiles(folder_fd_);
 
   // A new file takes the mode a plain create gives (umask, default ACLs); a replaced file's
   // content stays private until its own mode is given back in Commit.
@@ -177,7 +178,8 @@ int64_t AtomicFile::ReadAt(uint64_t offset, std::span<uint8_t> bytes) {
   return static_cast<int64_t>(done);
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Prepare() {
+  if (prepared_) return true;
   if (fd_ < 0) {
     if (error_.empty()) error_ = "could not be written";
     return false;
@@ -195,6 +197,21 @@ bool AtomicFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fail();
+  prepared_ = true;
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (!Prepare()) return false;
+  return Publish();
+}
+
+bool AtomicFile::Publish() {
+  if (!prepared_) {
+    if (error_.empty()) error_ = "could not be written";
+    return false;
+  }
+  prepared_ = false;
   if (renameat(folder_fd_, temp_.name, folder_fd_, name_.c_str()) != 0) return Fail();
   ForgetTemporaryFile(temp_);
   // The new file is in place whatever this says; some file systems cannot flush a folder.
@@ -204,12 +221,29 @@ bool AtomicFile::Commit() {
 }
 
 void AtomicFile::Abandon() {
+  prepared_ = false;
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
   }
   DeleteTemporaryFile(temp_);
   CloseFolder();
+}
+
+bool CommitTogether(std::span<AtomicFile* const> files, size_t* failed) {
+  const auto each = [&](bool (AtomicFile::*step)()) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      if ((files[i]->*step)()) continue;
+      if (failed) *failed = i;
+      for (AtomicFile* file : files) file->Abandon();
+      return false;
+    }
+    return true;
+  };
+  if (!each(&AtomicFile::Prepare)) return false;
+  // Only renames are left: a signal's cleanup waits until all of them are done.
+  CleanupSignalsHeld held;
+  return each(&AtomicFile::Publish);
 }
 
 std::string WriteFileAtomically(const std::string& target, std::span<const uint8_t> bytes) {

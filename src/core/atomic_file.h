@@ -58,6 +58,9 @@ class AtomicFile {
   // Gives the file the mode a plain create (or the replaced file) would have, flushes it to
   // disk, renames it over the target and flushes the folder.
   bool Commit();
+  // Commit in two steps, for CommitTogether: everything but the rename, then the rename.
+  bool Prepare();
+  bool Publish();
   // Removes the temporary file; the target is untouched.
   void Abandon();
   // Why the last Open or step failed, said of the target so that it follows its name: "is not
@@ -75,6 +78,7 @@ class AtomicFile {
   TemporaryFile temp_;
   std::string name_;  // the real target's name in its folder
   bool keep_mode_ = false;
+  bool prepared_ = false;
   mode_t mode_ = 0;
   uid_t uid_ = 0;
   gid_t gid_ = 0;
@@ -87,6 +91,12 @@ class AtomicFile {
 // resolved (for names that do not exist yet). Any thread. (Views, not strings, so that a
 // file's own exact-match helper of the same name still wins overload resolution there.)
 bool SameFile(std::string_view a, std::string_view b);
+
+// Commits a set of files as one: each is written out and flushed first, and only then are they
+// renamed over their targets, one right after the other, with the cleanup signals held back.
+// A failure or a kill before the renames leaves every old file; on failure all are abandoned
+// and `failed` (when given) says which one failed.
+bool CommitTogether(std::span<AtomicFile* const> files, size_t* failed = nullptr);
 
 // Writes `bytes` as the whole new content of `target` through an AtomicFile. Returns an empty
 // text on success, else why it failed (as AtomicFile::Error says it); the old file is then as

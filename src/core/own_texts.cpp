@@ -35,6 +35,9 @@ constexpr std::array kTexts{
     Entry{OwnText::kLeftOutMeter, "time signature changes (a song has one grid): {}"},
     Entry{OwnText::kLeftOutLength,
           "the tempo: the song plays for {} s where the file plays for {} s"},
+    Entry{OwnText::kLeftOutZeroTempo,
+          "tempo events of 0, which no song can play (passed over; without another tempo the "
+          "song plays at 120 beats a minute): {}"},
     Entry{OwnText::kMidiTooLarge, "is larger than {} MB, more than any song holds"},
     Entry{OwnText::kMidiNotSmf, "is not a Standard MIDI File"},
     Entry{OwnText::kMidiBadHeader, "has a damaged MIDI header"},
@@ -131,6 +134,16 @@ constexpr std::array kTexts{
           "Enter the Wait, or a BPM: OK then sets the Wait nearest to that BPM."},
     Entry{OwnText::kCreatePvi, "\u201c{}\u201d does not exist. Create it?"},
     Entry{OwnText::kShiftTrackFull, " Not shifted on track {}: no room for more notes."},
+    Entry{OwnText::kChangedCaption, "File changed"},
+    Entry{OwnText::kChangedText,
+          "{} has been changed by another program since this editor read or wrote it. "
+          "Overwriting it loses those changes."},
+    Entry{OwnText::kOverwriteButton, "&Overwrite"},
+    Entry{OwnText::kSaveAsButton, "Save &As..."},
+    Entry{OwnText::kCancelButton, "Cancel"},
+    Entry{OwnText::kSettingsForSessionOnly,
+          "settings are kept for this session only: neither XDG_CONFIG_HOME nor HOME is set"},
+    Entry{OwnText::kAutosaveFailed, "Autosave failed: {}"},
 };
 
 constexpr bool InOrder() {
@@ -139,7 +152,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kShiftTrackFull) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kLast) + 1);
 
 }  // namespace
 

@@ -31,6 +31,7 @@ enum class OwnText {
   kLeftOutTempo,      // tempo changes
   kLeftOutMeter,      // time signature changes
   kLeftOutLength,     // song seconds, file seconds
+  kLeftOutZeroTempo,  // tempo events of 0
   // Why a MIDI file could not be read, said of the file so that it follows its name.
   kMidiTooLarge,  // megabytes
   kMidiNotSmf,
@@ -132,6 +133,17 @@ enum class OwnText {
   kCreatePvi,  // file name
   // The edit toolbar's result when a time shift did not fit: the names of those tracks.
   kShiftTrackFull,  // track names
+  // Before replacing a file that another program changed since this editor read or wrote it.
+  kChangedCaption,
+  kChangedText,  // file
+  kOverwriteButton,
+  kSaveAsButton,
+  kCancelButton,
+  // Said once on standard error when no folder can keep the settings.
+  kSettingsForSessionOnly,
+  // The status line after an autosave failed.
+  kAutosaveFailed,  // why
+  kLast = kAutosaveFailed,
 };
 
 // The text as written, with its "{}" fields unfilled.

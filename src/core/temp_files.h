@@ -4,7 +4,10 @@
 // lock).
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
+
+#include <cstdint>
 
 namespace zym {
 
@@ -17,15 +20,39 @@ void RemoveTemporaryFiles();
 // stays ignored. Main thread, at start-up, before any other thread starts.
 void InstallTemporaryFileCleanup();
 
-// Every temporary file's name is this prefix and six characters, so a file left by a kill is
-// recognisable and short enough for any folder.
+// Every temporary file's name is this prefix, its writer's tag (the boot, the process id and
+// the process's start time, so that a later writer can tell whether that writer still runs)
+// and six random characters: ".zym-1f3a-4242-8812345-AbC-9z". At most 40 characters.
 inline constexpr char kTemporaryPrefix[] = ".zym-";
 
 // For AtomicFile: one recorded temporary file.
 struct TemporaryFile {
   int slot = -1;       // its record, or -1 when it has none
   int folder_fd = -1;  // borrowed from the caller
-  char name[12] = {};  // kTemporaryPrefix and six characters
+  char name[48] = {};  // kTemporaryPrefix, the writer's tag and six characters
+};
+
+// Whether the temporary file `name` (found in a folder, last modified at `modified` seconds
+// since the epoch) was left by a writer that no longer runs: one of this boot whose process is
+// gone or is another process now. A name from another boot or machine, or of an older form,
+// counts as left only once it has not changed for a day, since its writer may run elsewhere.
+// False for names that are not temporary files' and for this process's own. Any thread.
+bool LeftByDeadWriter(const char* name, int64_t modified, int64_t now);
+// Removes from the folder `folder_fd` every regular temporary file left by a dead writer; the
+// number removed. Any thread.
+int SweepDeadTemporaryFiles(int folder_fd);
+
+// Holds back this thread's cleanup signals while it lives, so that a group of renames runs to
+// its end before a signal's cleanup. Any thread.
+class CleanupSignalsHeld {
+ public:
+  CleanupSignalsHeld();
+  ~CleanupSignalsHeld();
+  CleanupSignalsHeld(const CleanupSignalsHeld&) = delete;
+  CleanupSignalsHeld& operator=(const CleanupSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
 };
 
 // Creates a new, empty file with a fresh temporary name in the folder `folder_fd` (which must

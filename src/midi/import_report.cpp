@@ -34,7 +34,8 @@ std::string Seconds(int64_t ms) {
 bool ImportReport::Empty() const {
   return channels.empty() && drums.empty() && full_tracks.empty() && notes_outside_keys == 0 &&
          notes_past_end == 0 && notes_doubled == 0 && hits_sharing_step == 0 &&
-         notes_shortened == 0 && later_tempos == 0 && later_meters == 0 && !tempo_differs;
+         notes_shortened == 0 && later_tempos == 0 && later_meters == 0 && zero_tempos == 0 &&
+         !tempo_differs;
 }
 
 std::string DescribeLeftOut(const ImportReport& report) {
@@ -59,6 +60,7 @@ std::string DescribeLeftOut(const ImportReport& report) {
   count(OwnText::kLeftOutShortened, report.notes_shortened);
   count(OwnText::kLeftOutTempo, report.later_tempos);
   count(OwnText::kLeftOutMeter, report.later_meters);
+  count(OwnText::kLeftOutZeroTempo, report.zero_tempos);
   if (report.tempo_differs)
     line(FillOwnText(OwnText::kLeftOutLength, {Seconds(report.song_ms), Seconds(report.file_ms)}));
   return out;

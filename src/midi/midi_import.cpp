@@ -124,6 +124,7 @@ ImportReport BuildSongFromSmf(const SmfFile& file, const MidiImportOptions& opti
   for (const SmfTempo& t : file.tempos)
     if (g.notes.empty() || t.tick <= first_tick) tempo = t.microseconds_per_quarter;
   if (!g.notes.empty()) report.later_tempos = LaterTempoChanges(file.tempos, first_tick, tempo);
+  report.zero_tempos = file.zero_tempos;
   // Microseconds a quarter to milliseconds a step.
   const double exact_wait = static_cast<double>(tempo) * 4 / static_cast<double>(grid.num * 1000);
   const int64_t wait = std::clamp<int64_t>(std::llround(exact_wait), 1, kMaxWait);

@@ -66,6 +66,7 @@ struct ImportReport {
   bool tempo_differs = false;
   int64_t song_ms = 0;
   int64_t file_ms = 0;
+  int zero_tempos = 0;      // tempo events of 0, passed over
 
   bool Empty() const;
 };

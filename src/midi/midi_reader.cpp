@@ -32,7 +32,7 @@ class TrackParser {
       : file_(file), at_(begin), end_(end), index_(index), budget_(event_budget) {}
 
   std::optional<SmfError> Parse(SmfTrack& track, std::vector<SmfTempo>& tempos,
-                                std::vector<SmfMeter>& meters) {
+                                std::vector<SmfMeter>& meters, int& zero_tempos) {
     int64_t tick = 0;
     // The last channel status; 0 before the first. Meta and system exclusive events leave it
     // as it was: the standard says they cancel it, but a data byte after one can only mean
@@ -98,7 +98,10 @@ class TrackParser {
         named = true;
       } else if (type == 0x51 && length >= 3) {
         const uint32_t tempo = uint32_t{data[0]} << 16 | uint32_t{data[1]} << 8 | data[2];
-        if (tempo > 0) tempos.push_back({tick, tempo});
+        if (tempo > 0)
+          tempos.push_back({tick, tempo});
+        else
+          ++zero_tempos;
       } else if (type == 0x58 && length >= 2) {
         meters.push_back({tick, data[0], data[1]});
       }
@@ -182,7 +185,7 @@ SmfReadResult ReadSmf(std::span<const uint8_t> bytes) {
     if (std::memcmp(chunk, "MTrk", 4) != 0) continue;
     SmfTrack track;
     TrackParser parser(bytes, body, at, track_index, budget);
-    if (auto problem = parser.Parse(track, file.tempos, file.meters)) {
+    if (auto problem = parser.Parse(track, file.tempos, file.meters, file.zero_tempos)) {
       result.error = *problem;
       return result;
     }

@@ -52,6 +52,7 @@ struct SmfFile {
   // Of every track, in tick order (a tie keeps track order).
   std::vector<SmfTempo> tempos;
   std::vector<SmfMeter> meters;
+  int zero_tempos = 0;  // tempo events of 0 microseconds a quarter, which no song can play
 };
 
 enum class SmfProblem : uint8_t {

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +66,30 @@ TEST(IniFile, SetKeepsOtherLinesAndNeverStartsANewLine) {
             "; mine\n[WINDOW]\nOther=1\nleft=7\nCurrentThemePath=a b [Recent]\n\n; tail\n"
             "[X]\ny=2\n[New]\nk=v\n");
   EXPECT_EQ(IniFile::Parse(out).GetString("WINDOW", "CurrentThemePath", ""), "a b [Recent]");
+}
+
+// A line far longer than any of ours is damage: skipped, not held whole in memory.
+TEST(IniFile, ReadSkipsOverLongLinesAndReadsTheRestAsParseDoes) {
+  const std::string at_limit(IniFile::kMaxLineBytes - 6, 'a');
+  const std::string over(IniFile::kMaxLineBytes * 4, 'b');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string same_as;  // what Parse must read the same from
+  };
+  const std::vector<Case> cases = {
+      {"plain", "[W]\nA=1\r\nB=2", "[W]\nA=1\r\nB=2"},
+      {"a NUL inside", std::string("[W]\nA=1\0x\nB=2\n", 15),
+       std::string("[W]\nA=1\0x\nB=2\n", 15)},
+      {"at the limit", "[W]\nLong=" + at_limit + "\nB=2\n", "[W]\nLong=" + at_limit + "\nB=2\n"},
+      {"over it", "[W]\nA=1\nHuge=" + over + "\nB=2\n", "[W]\nA=1\nB=2\n"},
+      {"over it at the end", "[W]\nA=1\n" + over, "[W]\nA=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(c.text);
+    EXPECT_EQ(IniFile::Read(in).Serialize(), IniFile::Parse(c.same_as).Serialize());
+  }
 }
 
 TEST(Settings, MissingFileGivesEveryDefault) {
@@ -329,6 +355,16 @@ TEST(SettingsPath, OverrideThenPortableThenConfigFolder) {
   EXPECT_EQ(ChooseSettingsPath(place), "/tmp/t.ini");
 }
 
+// Without HOME an installed program keeps no file beside itself: every later run would use it.
+TEST(SettingsPath, WithoutHomeOrConfigHomeOnlyAPortableProgramHasAFile) {
+  SettingsPlace place{"/usr/bin/zymbala", "", "", "", false};
+  EXPECT_EQ(ChooseSettingsPath(place), "");
+  place.config_home = "relative";
+  EXPECT_EQ(ChooseSettingsPath(place), "");
+  place.portable = true;  // a zymbala.ini shipped there, or a build folder
+  EXPECT_EQ(ChooseSettingsPath(place), "/usr/bin/zymbala.ini");
+}
+
 TEST(SettingsPath, DetectsAWritableProgramFolder) {
   TempDir dir;
   const auto exe = (dir.Path() / "zymbala").string();
@@ -354,6 +390,30 @@ TEST(SettingsPath, InstalledProgramIsPortableOnlyWithAFileBesideIt) {
   EXPECT_EQ(ChooseSettingsPath(place), "/home/u/.config/zymbala/zymbala.ini");
   std::ofstream(exe + ".ini") << "";
   EXPECT_TRUE(DetectSettingsPlace(exe).portable);
+}
+
+TEST(SettingsPath, ThemesIgnoreARelativeDataHomeAndAStartMakesNoFolder) {
+  TempDir dir;
+  const std::string old_data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.Path());
+  setenv("HOME", dir.File("home").c_str(), 1);
+  setenv("XDG_DATA_HOME", "relative/data", 1);
+  const ThemesLocation where = ThemesLocationOf("/usr/bin/zymbala");
+  EXPECT_EQ(where.xdg_data_home, "");
+  std::error_code ec;
+  std::filesystem::remove(ThemesFolderFor(CurrentThemesLocation()), ec);  // only when empty
+  const bool there_before = std::filesystem::exists(ThemesFolderFor(CurrentThemesLocation()));
+  const std::string folder = PrepareThemesFolder();
+  EXPECT_FALSE(std::filesystem::exists(dir.File("relative")));
+  if (!there_before) EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  std::filesystem::current_path(cwd);
+  setenv("HOME", old_home.c_str(), 1);
+  if (old_data.empty())
+    unsetenv("XDG_DATA_HOME");
+  else
+    setenv("XDG_DATA_HOME", old_data.c_str(), 1);
 }
 
 // Themes follow the settings: beside a portable program, never beside an installed one, even

@@ -302,7 +302,7 @@ TEST(AudioFileWriter, ARefusedTargetTakesNoSamples) {
   const Case cases[] = {
       {dir.Path().string(), "", "is not a regular file"},
       {dir.File("in.zym"), dir.File("in.zym"), "is the same file as the input"},
-      {dir.File("no/such/folder/x.wav"), "", "is in a folder that may not be written"},
+      {dir.File("no/such/folder/x.wav"), "", "its folder does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);

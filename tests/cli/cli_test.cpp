@@ -373,6 +373,8 @@ TEST_F(CliFaults, EveryWriterLeavesTheOldFileOnAFault) {
       EXPECT_FALSE(ended.timed_out);
       EXPECT_EQ(ended.status, fault.status) << ended.err;
       EXPECT_NE(ended.err.find(fault.says), std::string::npos) << ended.err;
+      // The program's own message alone: no library's raw line before it.
+      EXPECT_EQ(ended.err.find("libpng"), std::string::npos) << ended.err;
       if (fault.status == 0) {
         EXPECT_NE(test::ReadBytes(scene.target), before);
       } else if (target_regular) {
@@ -388,6 +390,33 @@ TEST_F(CliFaults, EveryWriterLeavesTheOldFileOnAFault) {
   }
 }
 
+// A picture large enough that the encoder itself meets the full disk mid-way.
+TEST_F(CliFaults, AScoreOnAFullDiskSaysOnlyOurOwnMessage) {
+  const std::string target = dir.File("old.png");
+  MakeOld(target, static_cast<fs::perms>(0644));
+  Launch launch{{"score", dir.File("in.zym"), "-o", target, "--size", "4000x3000"}};
+  launch.file_size_limit = 8192;
+  const Ended ended = Run(launch, 20s);
+  EXPECT_EQ(ended.status, 1) << ended.err;
+  EXPECT_EQ(ended.err.find("libpng"), std::string::npos) << ended.err;
+  EXPECT_NE(ended.err.find("could not be written (File too large)"), std::string::npos)
+      << ended.err;
+  EXPECT_EQ(test::ReadBytes(target), kOldBytes);
+}
+
+// True once a file not among `names` in `dir` holds more than 4 KiB, within 10 s: a render
+// is under way.
+bool RenderIsWriting(const test::TempDir& dir, const std::set<std::string>& names) {
+  for (int i = 0; i < 2000; ++i) {
+    for (const std::string& name : Listing(dir.Path().string())) {
+      std::error_code ec;
+      if (!names.contains(name) && fs::file_size(dir.File(name), ec) > 4096) return true;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
 TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
   const std::string target = dir.File("old.wav");
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
@@ -397,15 +426,7 @@ TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
     // Hours of sound: still being written when the signal comes.
     const pid_t pid =
         Start({{"render", dir.File("in.zym"), "-o", target, "--loops", "1000"}}, ErrFile());
-    bool writing = false;
-    for (int i = 0; i < 2000 && !writing; ++i) {
-      for (const std::string& name : Listing(dir.Path().string())) {
-        std::error_code ec;
-        if (!names.contains(name) && fs::file_size(dir.File(name), ec) > 4096) writing = true;
-      }
-      if (!writing) std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_TRUE(writing);
+    EXPECT_TRUE(RenderIsWriting(dir, names));
     kill(pid, sig);
     const Ended ended = Wait(pid, ErrFile(), 10s);
     EXPECT_FALSE(ended.timed_out);
@@ -413,6 +434,26 @@ TEST_F(CliFaults, ASignalDuringARenderRemovesTheTemporaryFile) {
     EXPECT_EQ(test::ReadBytes(target), kOldBytes);
     EXPECT_EQ(Listing(dir.Path().string()), names);
   }
+}
+
+// SIGKILL leaves no chance to clean up: the next write into the folder does.
+TEST_F(CliFaults, WhatAKilledRenderLeftGoesWithTheNextWriteThere) {
+  const std::string target = dir.File("old.wav");
+  MakeOld(target, static_cast<fs::perms>(0644));
+  const std::set<std::string> names = Listing(dir.Path().string());
+  const pid_t pid =
+      Start({{"render", dir.File("in.zym"), "-o", target, "--loops", "1000"}}, ErrFile());
+  ASSERT_TRUE(RenderIsWriting(dir, names));
+  kill(pid, SIGKILL);
+  const Ended killed = Wait(pid, ErrFile(), 10s);
+  EXPECT_EQ(killed.signal, SIGKILL);
+  EXPECT_NE(Listing(dir.Path().string()), names) << "the kill left its temporary file";
+  const Ended next = Run({{"resave", dir.File("in.zym"), dir.File("copy.zym")}});
+  EXPECT_EQ(next.status, 0) << next.err;
+  std::set<std::string> expected = names;
+  expected.insert("copy.zym");
+  EXPECT_EQ(Listing(dir.Path().string()), expected);
+  EXPECT_EQ(test::ReadBytes(target), kOldBytes);
 }
 
 TEST_F(CliFaults, RenderWritesACompleteWavFile) {
@@ -521,7 +562,8 @@ TEST_F(CliFaults, ARenderLargerThanTheFileSystemTakesIsRefusedUpFront) {
     const Ended ended = Run(launch, 10s);
     EXPECT_EQ(ended.status, 1) << ended.err;
     const std::string bytes = extra.empty() ? "4194240000096000" : "8388480000192000";
-    EXPECT_NE(ended.err.find("years.zym: the render would take up to 36408333:20:03 of sound (" +
+    // Said of the file that would not fit, not of the song.
+    EXPECT_NE(ended.err.find(target + ": the render would take up to 36408333:20:03 of sound (" +
                              bytes + " bytes), more than the "),
               std::string::npos)
         << ended.err;

@@ -301,7 +301,8 @@ TEST(AtomicFile, TemporaryFileIsShortHiddenAndInTheResolvedFolder) {
   EXPECT_TRUE(TemporaryNames(dir.File("links")).empty());
   const std::vector<std::string> temps = TemporaryNames(dir.File("real"));
   ASSERT_EQ(temps.size(), 1u);
-  EXPECT_EQ(temps[0].size(), sizeof(kTemporaryPrefix) - 1 + 6);
+  EXPECT_LE(temps[0].size(), 40u);
+  EXPECT_NE(temps[0].find("-" + std::to_string(getpid()) + "-"), std::string::npos) << temps[0];
   ASSERT_TRUE(file.Commit());
   EXPECT_TRUE(fs::is_symlink(dir.File("links/song.zym")));
   EXPECT_EQ(ReadBytes(real), Bytes("new"));

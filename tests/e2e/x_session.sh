@@ -27,22 +27,27 @@ cleanup() {
 trap cleanup EXIT
 
 start_display() {
-  local n
-  # A caller that shares the machine may keep the tests to displays of its own.
-  for n in $(seq "${ZYM_E2E_FIRST_DISPLAY:-90}" "${ZYM_E2E_LAST_DISPLAY:-140}"); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      xdotool getmouselocation >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
+  # Xvfb picks a free display itself and takes its lock before it says which: two tests run
+  # side by side can never share one, as they could when this script picked a number that only
+  # looked free.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local n=""
+  for _ in $(seq 100); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && [ "$(wc -l <"$work/display")" -ge 1 ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended at start: $(cat "$work/xvfb.log")"
+    n=""
+    sleep 0.1
   done
-  fail "no Xvfb display could be started"
+  [ -n "$n" ] || fail "no Xvfb display could be started"
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    xdotool getmouselocation >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "Xvfb display $DISPLAY does not answer"
 }
 
 # start_editor SONG: runs the editor with a settings file of its own; sets $wid.

@@ -476,6 +476,23 @@ TEST(MidiImportMapping, WhatDoesNotFitIsLeftOutAndSaidInOneText) {
             "- the tempo: the song plays for 61.3 s where the file plays for 60.0 s");
 }
 
+// A tempo of 0 cannot be played: it is passed over, and the import says so.
+TEST(MidiImportMapping, ATempoOfZeroIsPassedOverAndSaid) {
+  const Bytes track = {0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00,  // tempo 0 at 0
+                       0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+  const SmfReadResult r = ReadSmf(FileOf({track}));
+  ASSERT_TRUE(r.ok()) << DescribeSmfError(r.error);
+  EXPECT_TRUE(r.file.tempos.empty());
+  EXPECT_EQ(r.file.zero_tempos, 1);
+  const Imported i = Import(r.file);
+  EXPECT_EQ(i.song->info.wait, 125);  // 120 beats a minute at 4 steps a beat
+  EXPECT_EQ(i.report.zero_tempos, 1);
+  EXPECT_FALSE(i.report.Empty());
+  EXPECT_NE(DescribeLeftOut(i.report).find("- tempo events of 0, which no song can play"),
+            std::string::npos)
+      << DescribeLeftOut(i.report);
+}
+
 TEST(MidiImportMapping, AFileWithoutNotesGivesAnEmptySongOfOneMeasure) {
   FileBuilder b;
   b.Control(0, 0, 0xB0, 10, 0).Control(0, 0, 0xC0, 5);

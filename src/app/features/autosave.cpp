@@ -80,11 +80,14 @@ std::string DefaultAutosaveFolder() {
   return (base / "zymbala" / "autosave").string();
 }
 
-std::string AutosaveNoteText(const std::string& original_path, int64_t saved_at) {
-  return "time=" + std::to_string(saved_at) + "\npath=" + original_path + "\n";
+std::string AutosaveNoteText(const std::string& original_path, int64_t saved_at,
+                             const std::string& stamp) {
+  const std::string stamp_line = stamp.empty() ? std::string() : "stamp=" + stamp + "\n";
+  return "time=" + std::to_string(saved_at) + "\n" + stamp_line + "path=" + original_path + "\n";
 }
 
-bool ParseAutosaveNote(const std::string& text, std::string& original_path, int64_t& saved_at) {
+bool ParseAutosaveNote(const std::string& text, std::string& original_path, int64_t& saved_at,
+                       std::string* stamp) {
   if (!text.starts_with("time=")) return false;
   const size_t end = text.find('\n');
   if (end == std::string::npos) return false;
@@ -93,7 +96,15 @@ bool ParseAutosaveNote(const std::string& text, std::string& original_path, int6
   errno = 0;
   const long long t = std::strtoll(number.c_str(), &stop, 10);
   if (number.empty() || *stop != '\0' || errno == ERANGE) return false;
-  const std::string rest = text.substr(end + 1);
+  std::string rest = text.substr(end + 1);
+  std::string stamp_text;
+  if (rest.starts_with("stamp=")) {
+    const size_t stamp_end = rest.find('\n');
+    if (stamp_end == std::string::npos) return false;
+    stamp_text = rest.substr(6, stamp_end - 6);
+    rest = rest.substr(stamp_end + 1);
+  }
+  if (stamp) *stamp = stamp_text;
   // The path is the rest of the note: a name may hold any character but NUL.
   if (!rest.starts_with("path=") || !rest.ends_with('\n')) return false;
   original_path = rest.substr(5, rest.size() - 6);
@@ -142,24 +153,24 @@ bool Autosave::Claim() {
 }
 
 void Autosave::WriteInBackground(std::vector<uint8_t> bytes, const std::string& original_path,
-                                 int64_t saved_at) {
+                                 int64_t saved_at, const std::string& stamp) {
   if (!Claimed()) return;
   if (bytes == last_written_ && Exists()) return;
   Wait();
   last_written_ = bytes;
   pending_ = std::async(std::launch::async,
                         [song = song_file_, note_file = note_file_, bytes = std::move(bytes),
-                         note = AutosaveNoteText(original_path, saved_at)] {
+                         note = AutosaveNoteText(original_path, saved_at, stamp)] {
                           return WriteBoth(song, note_file, bytes, note);
                         });
 }
 
 std::string Autosave::WriteNow(std::vector<uint8_t> bytes, const std::string& original_path,
-                               int64_t saved_at) {
+                               int64_t saved_at, const std::string& stamp) {
   if (!Claimed()) return error_;
   Wait();
   last_written_ = bytes;
-  return WriteBoth(song_file_, note_file_, bytes, AutosaveNoteText(original_path, saved_at));
+  return WriteBoth(song_file_, note_file_, bytes, AutosaveNoteText(original_path, saved_at, stamp));
 }
 
 std::string Autosave::Wait() {
@@ -167,6 +178,21 @@ std::string Autosave::Wait() {
   std::string why = pending_.get();
   if (!why.empty()) last_written_.clear();  // the next tick tries again
   return why;
+}
+
+std::optional<std::string> Autosave::Poll() {
+  if (!pending_.valid() || WriteUnderWay()) return std::nullopt;
+  return Wait();
+}
+
+std::optional<std::string> Autosave::FailureNotice(const std::string& why) {
+  if (why.empty()) {
+    failure_told_ = false;
+    return std::nullopt;
+  }
+  if (failure_told_) return std::nullopt;
+  failure_told_ = true;
+  return FillOwnText(OwnText::kAutosaveFailed, {why});
 }
 
 void Autosave::Remove() {
@@ -206,8 +232,8 @@ std::vector<LeftAutosave> Autosave::LeftByOtherRuns() {
     if (held < 0) continue;
     std::ifstream in(note, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LeftAutosave entry{song.string(), note.string(), lock.string(), {}, 0, 0};
-    if (!ParseAutosaveNote(text, entry.original_path, entry.saved_at)) {
+    LeftAutosave entry{song.string(), note.string(), lock.string(), {}, 0, 0, {}};
+    if (!ParseAutosaveNote(text, entry.original_path, entry.saved_at, &entry.original_stamp)) {
       close(held);
       continue;
     }

@@ -6,8 +6,10 @@
 // a worker thread of their own, one at a time).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,12 +22,14 @@ std::string DefaultAutosaveFolder();
 
 // What a run that did not end cleanly left.
 struct LeftAutosave {
-  std::string song_file;      // the autosaved song
-  std::string note_file;      // its note
-  std::string lock_file;      // its run's lock (may be missing)
-  std::string original_path;  // the song's own file; empty for an untitled song
-  int64_t saved_at = 0;       // seconds since the epoch
-  int64_t note_written = 0;   // the note's modification time, which orders a tie of seconds
+  std::string song_file;       // the autosaved song
+  std::string note_file;       // its note
+  std::string lock_file;       // its run's lock (may be missing)
+  std::string original_path;   // the song's own file; empty for an untitled song
+  int64_t saved_at = 0;        // seconds since the epoch
+  int64_t note_written = 0;    // the note's modification time, which orders a tie of seconds
+  std::string original_stamp;  // what the song's file held when that run last read or wrote
+                               // it (FileStamp::ToText); empty when the note does not say
 };
 
 class Autosave {
@@ -49,13 +53,24 @@ class Autosave {
 
   // Writes `bytes` and the note on the worker thread; returns at once. Bytes equal to the
   // last written ones are not written again.
+  // `stamp` is what the song's own file held when this run last read or wrote it.
   void WriteInBackground(std::vector<uint8_t> bytes, const std::string& original_path,
-                         int64_t saved_at);
+                         int64_t saved_at, const std::string& stamp = {});
   // The same, finished before it returns: empty on success, else why it failed.
   std::string WriteNow(std::vector<uint8_t> bytes, const std::string& original_path,
-                       int64_t saved_at);
+                       int64_t saved_at, const std::string& stamp = {});
   // Waits for a write under way; its error, empty when it succeeded or there was none.
   std::string Wait();
+  // Whether a write has not ended yet.
+  bool WriteUnderWay() const {
+    return pending_.valid() &&
+           pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+  }
+  // The same without waiting: nullopt while a write is under way or when there was none.
+  std::optional<std::string> Poll();
+  // What the status line says after a write ended with `why` (empty: it succeeded): a failure
+  // once, then nothing until a write has succeeded again.
+  std::optional<std::string> FailureNotice(const std::string& why);
   // Deletes this run's song and note (after any write under way); the lock stays held.
   void Remove();
   // Whether this run's autosave is on disk.
@@ -76,6 +91,7 @@ class Autosave {
   std::vector<int> held_left_;  // locks of the pairs LeftByOtherRuns listed
   std::string error_;
   std::vector<uint8_t> last_written_;
+  bool failure_told_ = false;
   std::future<std::string> pending_;
 };
 
@@ -100,8 +116,11 @@ std::string RecoveryLine(const LeftAutosave& left);
 std::vector<uint8_t> ReadLeftSong(const LeftAutosave& left);
 // Deletes a left autosave: its song, note and lock file.
 void DiscardLeft(const LeftAutosave& left);
-// The note's text and its reading back: the original path and the time.
-std::string AutosaveNoteText(const std::string& original_path, int64_t saved_at);
-bool ParseAutosaveNote(const std::string& text, std::string& original_path, int64_t& saved_at);
+// The note's text and its reading back: the original path, the time and the original file's
+// stamp (a note without one reads as an empty stamp).
+std::string AutosaveNoteText(const std::string& original_path, int64_t saved_at,
+                             const std::string& stamp = {});
+bool ParseAutosaveNote(const std::string& text, std::string& original_path, int64_t& saved_at,
+                       std::string* stamp = nullptr);
 
 }  // namespace zym::app

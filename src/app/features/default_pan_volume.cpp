@@ -26,11 +26,36 @@ void DefaultPanVolume::Open() {
 }
 
 bool DefaultPanVolume::SongFileLoaded(const std::string& path) {
-  return parts_.state.IsOn(Pref::Autosave) && LoadPviBesideSong(parts_.song, path);
+  if (!parts_.state.IsOn(Pref::Autosave) || !LoadPviBesideSong(parts_.song, path)) return false;
+  parts_.state.known_files.Remember(*AutomaticPviPath(path));
+  return true;
 }
 
 bool DefaultPanVolume::SongFileSaved(const std::string& path) {
-  return parts_.state.IsOn(Pref::Autosave) && SavePviBesideSong(parts_.song, path);
+  if (!parts_.state.IsOn(Pref::Autosave)) return false;
+  const std::optional<std::string> pvi = AutomaticPviPath(path);
+  if (!pvi) return false;
+  // A .pvi that another program changed since this editor read or wrote it is not replaced
+  // unasked; Save As writes the song's defaults to another file instead.
+  std::string target = *pvi;
+  if (parts_.state.known_files.ChangedByOthers(target)) {
+    switch (parts_.messages.AskAboutChangedFile(target)) {
+      case ChangedFileAnswer::kOverwrite:
+        break;
+      case ChangedFileAnswer::kSaveAs:
+        if (const std::optional<std::string> chosen =
+                chooser_.ChoosePviToSave(pan_volume_msg::kSaveTitle, target))
+          target = *chosen;
+        else
+          return false;
+        break;
+      case ChangedFileAnswer::kCancel:
+        return false;
+    }
+  }
+  if (WritePviFile(target, DefaultsOf(parts_.song), path) != PviStatus::kOk) return false;
+  parts_.state.known_files.Remember(target);
+  return true;
 }
 
 }  // namespace zym::app

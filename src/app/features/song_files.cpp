@@ -95,7 +95,7 @@ void SongFiles::LoadSongFile(const std::string& path) {
   state.current_file_name = AbsoluteSongPath(path);
   history_.Clear();
   ResetSong(parts_.song);
-  const FileResult result = LoadSong(parts_.song, state.current_file_name);
+  const FileResult result = LoadAndStamp(state.current_file_name);
   if (!result) ShowFailure(result, path);
   // The title names the file even when it failed to load, so the user sees which one. Such a
   // song stays untitled: Save then asks for a name, rather than writing the empty song over
@@ -104,6 +104,15 @@ void SongFiles::LoadSongFile(const std::string& path) {
   state.untitled = !result.ok;
   parts_.shell.ShowWait(parts_.song.info.wait);
   if (song_replaced_) song_replaced_();
+}
+
+FileResult SongFiles::LoadAndStamp(const std::string& path) {
+  // The stamp before the read: a change in between then shows as a change at the next Save,
+  // where the other order would take the other program's content for ours.
+  parts_.state.known_files.Remember(path);
+  FileResult result = LoadSong(parts_.song, path);
+  if (!result) parts_.state.known_files.Forget(path);
+  return result;
 }
 
 void SongFiles::AfterSongReplaced() {
@@ -138,8 +147,21 @@ void SongFiles::FilesDropped(const std::vector<std::string>& paths) {
 
 bool SongFiles::Save() {
   if (parts_.state.untitled) return SaveAs();
+  switch (AskIfChangedByOthers(parts_.state.current_file_name)) {
+    case ChangedFileAnswer::kOverwrite:
+      break;
+    case ChangedFileAnswer::kSaveAs:
+      return SaveAs();
+    case ChangedFileAnswer::kCancel:
+      return false;
+  }
   WriteSongTo(parts_.state.current_file_name);
   return true;
+}
+
+ChangedFileAnswer SongFiles::AskIfChangedByOthers(const std::string& path) {
+  if (!parts_.state.known_files.ChangedByOthers(path)) return ChangedFileAnswer::kOverwrite;
+  return parts_.messages.AskAboutChangedFile(path);
 }
 
 bool SongFiles::SaveAs() {
@@ -154,6 +176,7 @@ bool SongFiles::SaveAs() {
 void SongFiles::WriteSongTo(const std::string& path) {
   const FileResult result = SaveSong(parts_.song, path);
   if (!result) ShowFailure(result, path);
+  if (result) parts_.state.known_files.Remember(path);
   // A write that failed keeps the modified mark: the changes are not on disk.
   parts_.state.UpdateTitle(!result.ok && parts_.state.modified);
   parts_.state.untitled = false;
@@ -174,9 +197,16 @@ void SongFiles::ExportMidi() {
   MidiOptionsModel options(parts_.midi, parts_.song.info);
   if (parts_.dialogs.Run(options) != DialogAnswer::kOk) return;
   parts_.midi = options.draft;
+  // A MIDI file this editor wrote and another program changed since is not replaced unasked;
+  // Save As goes back to the file dialog.
+  const std::string target = AbsoluteSongPath(*path);
+  const ChangedFileAnswer answer = AskIfChangedByOthers(target);
+  if (answer == ChangedFileAnswer::kCancel) return;
+  if (answer == ChangedFileAnswer::kSaveAs) return ExportMidi();
   state.work_path = *path;
   const FileResult result = ExportStandardMidi(parts_.song, parts_.midi, state.work_path);
   if (!result) ShowFailure(result, state.work_path);
+  if (result) state.known_files.Remember(target);
 }
 
 void SongFiles::LoadCommandLineSong(const std::string& command_line) {
@@ -184,7 +214,7 @@ void SongFiles::LoadCommandLineSong(const std::string& command_line) {
   if (path.empty() || !StartsWithZym(path)) return;
   AppState& state = parts_.state;
   state.current_file_name = AbsoluteSongPath(path);
-  const FileResult result = LoadSong(parts_.song, state.current_file_name);
+  const FileResult result = LoadAndStamp(state.current_file_name);
   if (!result) {
     ShowFailure(result, path);
     state.ResetFileName();

@@ -39,10 +39,14 @@ class SongFiles {
   bool AskBeforeDropping(int text, int caption);
 
  private:
-  void LoadSongFile(const std::string& path);  // history, reset, load, title, display
-  void AfterSongReplaced();                    // selection, message line, redraw, programs
+  void LoadSongFile(const std::string& path);        // history, reset, load, title, display
+  void AfterSongReplaced();                          // selection, message line, redraw, programs
+  FileResult LoadAndStamp(const std::string& path);  // the load, its file's stamp kept
   void ShowFailure(const FileResult& result, const std::string& path);
   void WriteSongTo(const std::string& path);
+  // kOverwrite when `path` is not known to be changed by another program, else the user's
+  // answer.
+  ChangedFileAnswer AskIfChangedByOthers(const std::string& path);
 
   EditorParts& parts_;
   History& history_;

@@ -32,8 +32,10 @@ ThemesLocation ThemesLocationOf(const std::string& exe_path) {
     // Root may write under /usr: the folder's mode alone would put themes into /usr/bin.
     where.installed = IsInstalledProgram(exe_path);
   }
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) where.xdg_data_home = data;
-  if (const char* home = std::getenv("HOME"); home && *home) where.home = home;
+  // A relative XDG_DATA_HOME is to be ignored, as settings and autosave ignore theirs.
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+    where.xdg_data_home = data;
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') where.home = home;
   return where;
 }
 
@@ -49,9 +51,8 @@ bool EnsureThemesFolder(const std::string& folder) {
 }
 
 std::string PrepareThemesFolder() {
-  const std::string folder = ThemesFolderFor(CurrentThemesLocation());
-  EnsureThemesFolder(folder);
-  return folder;
+  // Not made here: a start leaves no empty folder behind; the Themes dialog makes it.
+  return ThemesFolderFor(CurrentThemesLocation());
 }
 
 std::vector<std::string> ListThemeFolders(const std::string& folder) {

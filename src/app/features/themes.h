@@ -36,8 +36,9 @@ ThemesLocation CurrentThemesLocation();
 // Makes the folder (and its parents) when it is missing. False when it is not a folder
 // afterwards; a folder that cannot be made only means there are no themes to choose.
 bool EnsureThemesFolder(const std::string& folder);
-// The themes folder of this process, made when missing: what start-up and the Themes dialog
-// use. Empty when no place for it is known.
+// The themes folder of this process, not made: what start-up and the Themes dialog use (the
+// dialog makes it). Empty when no place for it is known. A relative XDG_DATA_HOME or HOME
+// counts as unset.
 std::string PrepareThemesFolder();
 
 // The names of the subfolders of `folder` (a link to a folder counts; files do not), in the

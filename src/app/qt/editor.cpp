@@ -47,6 +47,7 @@
 #include "app/qt/qt_shell.h"
 #include "app/qt/window_place.h"
 #include "app/settings_path.h"
+#include "core/own_texts.h"
 #include "core/song_file.h"
 #include "ui/help_window.h"
 #include "view/mouse_editing.h"
@@ -119,6 +120,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   // Settings first: the window's place and size and the zoom come from them.
   settings_path_ = options_.settings_path.empty() ? ChooseSettingsPath(DetectSettingsPlace())
                                                   : options_.settings_path;
+  if (settings_path_.empty())
+    std::fprintf(stderr, "zymbala: %s\n",
+                 std::string(OwnTextOf(OwnText::kSettingsForSessionOnly)).c_str());
   settings_ = settings_path_.empty() ? DefaultSettings(options_.year)
                                      : LoadSettingsFile(settings_path_, options_.year);
   state_.ResetMidiPrograms();
@@ -256,6 +260,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   StartAutosave(show);
   midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
   shell_->WatchStepInput(step_input_.get());
+  if (!start_notice_.empty()) shell_->ShowInfo(start_notice_);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
 }
@@ -408,6 +413,10 @@ void Editor::StartAutosave(bool show) {
   // editor is writing, and that editor must not take ours.
   if (!autosave_->Claim()) {
     std::fprintf(stderr, "zymbala: no autosave: %s\n", autosave_->Error().c_str());
+    // Only where autosave would run: a user who turned it off needs no word of it. Said once
+    // start-up has shown its other notices, so that none covers it.
+    if (settings_.autosave_seconds > 0)
+      start_notice_ = FillOwnText(OwnText::kAutosaveFailed, {autosave_->Error()});
     return;
   }
   OfferRecovery(show);
@@ -460,11 +469,16 @@ void Editor::RecoverSong(const LeftAutosave& left) {
     state_.untitled = left.original_path.empty();
     state_.UpdateTitle(true);
     recovered_ = !state_.untitled;
+    // What the crashed run last read or wrote of the song's file: a Save asks first if
+    // another program has changed it since.
+    if (const std::optional<FileStamp> stamp = FileStamp::FromText(left.original_stamp);
+        stamp && !state_.untitled)
+      state_.known_files.Remember(left.original_path, *stamp);
     // The song's own default pan and volume, as opening it would load them.
     if (!state_.untitled) song_->listener->SongFileLoaded(left.original_path);
     // Ours before theirs goes: the song is never without a copy on disk.
-    if (const std::string why =
-            autosave_->WriteNow(SerializeSong(*song_), left.original_path, NowSeconds());
+    if (const std::string why = autosave_->WriteNow(SerializeSong(*song_), left.original_path,
+                                                    NowSeconds(), left.original_stamp);
         why.empty())
       DiscardLeft(left);
   }
@@ -479,11 +493,29 @@ void Editor::RecoverSong(const LeftAutosave& left) {
   parts_->Redraw();
 }
 
+std::string Editor::OriginalStamp() const {
+  if (state_.untitled) return {};
+  const std::optional<FileStamp> stamp = state_.known_files.Find(state_.current_file_name);
+  return stamp ? stamp->ToText() : std::string();
+}
+
 void Editor::AutosaveTick() {
-  if (!state_.modified || !Autosaves()) return;
+  if (!Autosaves()) return;
+  ReportAutosave();
+  if (!state_.modified) return;
   autosave_->WriteInBackground(SerializeSong(*song_),
                                state_.untitled ? std::string() : state_.current_file_name,
-                               NowSeconds());
+                               NowSeconds(), OriginalStamp());
+  // A write takes a moment: its outcome is looked at soon, and again at the next tick.
+  QTimer::singleShot(kAutosaveReportMs, window_.get(), [this] { ReportAutosave(); });
+}
+
+void Editor::ReportAutosave() {
+  if (!autosave_) return;
+  const std::optional<std::string> why = autosave_->Poll();
+  if (!why) return;
+  if (const std::optional<std::string> notice = autosave_->FailureNotice(*why))
+    shell_->ShowInfo(*notice);
 }
 
 void Editor::KeepAutosave() {
@@ -492,14 +524,17 @@ void Editor::KeepAutosave() {
     autosave_->Wait();
     return;
   }
-  const std::string why =
-      autosave_->WriteNow(SerializeSong(*song_),
-                          state_.untitled ? std::string() : state_.current_file_name, NowSeconds());
+  const std::string why = autosave_->WriteNow(
+      SerializeSong(*song_), state_.untitled ? std::string() : state_.current_file_name,
+      NowSeconds(), OriginalStamp());
   if (!why.empty()) std::fprintf(stderr, "zymbala: autosave failed: %s\n", why.c_str());
 }
 
 void Editor::SaveCommand(bool as) {
-  if (!as && recovered_ && !state_.untitled) {
+  // The first Save of a recovered song confirms the overwrite; one of a file that another
+  // program changed since the crashed run read it asks Save's own question instead.
+  if (!as && recovered_ && !state_.untitled &&
+      !state_.known_files.ChangedByOthers(state_.current_file_name)) {
     std::error_code ec;
     if (std::filesystem::exists(state_.current_file_name, ec) &&
         options_.messages->ShowMessage(kMsgOverwrite, kCaptionFileExists, MessageStyle::Confirm) ==

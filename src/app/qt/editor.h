@@ -110,6 +110,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void PollPlayback();
   // The autosave timer's work: a modified song is written to the autosave folder.
   void AutosaveTick();
+  // A finished autosave write's failure, said once in the status line (also for tests).
+  void ReportAutosave();
   // An end by signal: the autosave of a modified song is brought up to date and kept.
   void KeepAutosave();
   // Null when autosave is off or its folder could not be claimed.
@@ -168,6 +170,9 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void RegisterCommands();
   void WriteSettings();
   void StartAutosave(bool show);
+  // The stamp of the song's file as this editor last read or wrote it, for the autosave note.
+  std::string OriginalStamp() const;
+  static constexpr int kAutosaveReportMs = 500;
   void OfferRecovery(bool show);
   void RecoverSong(const LeftAutosave& left);
   void SaveCommand(bool as);
@@ -226,6 +231,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<DefaultPanVolume> default_pan_volume_;
   std::unique_ptr<Instruments> instruments_;
   std::string themes_folder_;
+  std::string start_notice_;  // a failed autosave claim, for the status line
   std::unique_ptr<MouseEditing> mouse_;
   std::unique_ptr<KeyboardPiano> piano_;
   std::unique_ptr<StepInput> step_input_;

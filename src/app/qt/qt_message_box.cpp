@@ -3,7 +3,10 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <QPushButton>
+
 #include "core/message_table.h"
+#include "core/own_texts.h"
 
 namespace zym::app {
 
@@ -73,6 +76,27 @@ void QtMessages::ShowText(const std::string& caption, const std::string& text) {
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
   box.exec();
+}
+
+ChangedFileAnswer QtMessages::AskAboutChangedFile(const std::string& file) {
+  auto own = [](OwnText t) { return QString::fromUtf8(OwnTextOf(t).data(), OwnTextOf(t).size()); };
+  QMessageBox box(owner_);
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(QMessageBox::Warning);
+  box.setWindowTitle(own(OwnText::kChangedCaption));
+  box.setText(QString::fromStdString(FillOwnText(OwnText::kChangedText, {file})));
+  QPushButton* overwrite = box.addButton(own(OwnText::kOverwriteButton), QMessageBox::AcceptRole);
+  QPushButton* save_as = box.addButton(own(OwnText::kSaveAsButton), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(own(OwnText::kCancelButton), QMessageBox::RejectRole);
+  overwrite->setObjectName("overwrite");
+  save_as->setObjectName("save_as");
+  cancel->setObjectName("cancel");
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == overwrite) return ChangedFileAnswer::kOverwrite;
+  if (box.clickedButton() == save_as) return ChangedFileAnswer::kSaveAs;
+  return ChangedFileAnswer::kCancel;
 }
 
 }  // namespace zym::app

@@ -18,6 +18,7 @@ class QtMessages : public MessagePresenter {
   void ShowFileFailure(int text, int caption, const std::string& file,
                        const std::string& why) override;
   void ShowText(const std::string& caption, const std::string& text) override;
+  ChangedFileAnswer AskAboutChangedFile(const std::string& file) override;
 
  private:
   QWidget* owner_;

@@ -78,5 +78,36 @@ TEST(QtMessages, AFileFailureNamesTheFileInPlainText) {
                       "\n\n\u201c<i>tune &amp; co.zym\u201d may not be written.");
 }
 
+// Enter and Esc both leave the changed file alone; each button gives its answer.
+TEST(QtMessages, TheChangedFileQuestionDefaultsToCancel) {
+  struct Case {
+    const char* press;  // a button's object name, or "" for a key
+    Qt::Key key;
+    ChangedFileAnswer expected;
+  };
+  for (const Case& c : {Case{"", Qt::Key_Return, ChangedFileAnswer::kCancel},
+                        Case{"", Qt::Key_Escape, ChangedFileAnswer::kCancel},
+                        Case{"overwrite", Qt::Key_unknown, ChangedFileAnswer::kOverwrite},
+                        Case{"save_as", Qt::Key_unknown, ChangedFileAnswer::kSaveAs},
+                        Case{"cancel", Qt::Key_unknown, ChangedFileAnswer::kCancel}}) {
+    SCOPED_TRACE(c.press);
+    std::string text;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text().toStdString() + " | " + box->windowTitle().toStdString();
+      if (*c.press)
+        box->findChild<QPushButton*>(c.press)->click();
+      else
+        QTest::keyClick(box, c.key);
+    });
+    QtMessages messages(nullptr);
+    EXPECT_EQ(messages.AskAboutChangedFile("/m/tune.zym"), c.expected);
+    EXPECT_EQ(text,
+              "/m/tune.zym has been changed by another program since this editor read or wrote "
+              "it. Overwriting it loses those changes. | File changed");
+  }
+}
+
 }  // namespace
 }  // namespace zym::app
