@@ -77,6 +77,7 @@ TEST(AudioExport, TheJobsWavEqualsTheCommandLinesAndTheRender) {
   ExportSettings settings;
   settings.rate = 22050;
   settings.loops = 2;
+  settings.title = "demo";  // the command line's title: the song's file name
   song->muted[1].store(1);  // the export ignores the track bar's mutes unless asked
   AudioExportJob job(*song, settings, dir.File("job.wav"));
   job.Start();
@@ -92,7 +93,7 @@ TEST(AudioExport, TheJobsWavEqualsTheCommandLinesAndTheRender) {
   const std::vector<uint8_t> job_bytes = test::ReadBytes(dir.File("job.wav"));
   EXPECT_TRUE(job_bytes == test::ReadBytes(dir.File("cli.wav")));
 
-  // The samples are the render's, behind a plain 44-byte header.
+  // The samples are the render's, behind a header with the title's INFO chunk.
   std::vector<uint8_t> rendered;
   song->muted[1].store(0);
   RenderOptions options;
@@ -102,8 +103,8 @@ TEST(AudioExport, TheJobsWavEqualsTheCommandLinesAndTheRender) {
     const auto* b = reinterpret_cast<const uint8_t*>(block.data());
     rendered.insert(rendered.end(), b, b + block.size_bytes());
   });
-  ASSERT_EQ(job_bytes.size(), 44 + rendered.size());
-  EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), job_bytes.begin() + 44));
+  ASSERT_EQ(job_bytes.size(), 44 + 26 + rendered.size());
+  EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), job_bytes.begin() + 44 + 26));
 }
 #endif
 

@@ -423,8 +423,12 @@ TEST_F(CliFaults, RenderWritesACompleteWavFile) {
   const std::vector<uint8_t> wav = test::ReadBytes(target);
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ(ReadLE32(wav.data() + 4), wav.size() - 8);
-  EXPECT_EQ(ReadLE32(wav.data() + 40), wav.size() - 44);
   EXPECT_EQ(ReadLE32(wav.data() + 24), 8000u);
+  // The samples fill the file from the data chunk to its end (the title's chunk before it).
+  const std::string bytes(wav.begin(), wav.end());
+  const size_t data = bytes.find("data", 36);
+  ASSERT_NE(data, std::string::npos);
+  EXPECT_EQ(ReadLE32(wav.data() + data + 4), wav.size() - data - 8);
   // The replaced file's mode is kept.
   EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0640));
 }
@@ -481,21 +485,47 @@ TEST_F(CliFaults, RenderWritesTheTypeItsExtensionNames) {
   EXPECT_EQ(SoxSays(dir.File("new/stems/09-Q.ogg")).substr(0, 8), "2 48000 ");
 }
 
-TEST_F(CliTool, RenderToStandardOutputFeedsAPipe) {
+TEST_F(CliFaults, FloatWavsHaveTheFullHeaderAndStemsTheMixsLength) {
+  const std::string song = dir.File("in.zym");
+  // A float WAV's fmt chunk carries cbSize (sox warned of a missing extended part).
+  ASSERT_EQ(Run({{"render", song, "-o", dir.File("f.wav"), "--bits", "32f"}}).status, 0);
+  const std::vector<uint8_t> f = test::ReadBytes(dir.File("f.wav"));
+  ASSERT_GT(f.size(), 64u);
+  EXPECT_EQ(std::string(f.begin() + 12, f.begin() + 16), "fmt ");
+  EXPECT_EQ(ReadLE32(f.data() + 16), 18u);
+  EXPECT_EQ(f[20], 3) << "IEEE float";
+  EXPECT_EQ(f[36] | f[37] << 8, 0) << "cbSize";
+  const CliRun sox = Cli("sox '" + dir.File("f.wav") + "' -n stat", dir);
+  EXPECT_EQ(sox.err.find("WARN"), std::string::npos) << sox.err;
+  EXPECT_EQ(SoxSays(dir.File("f.wav")), "2 48000 770048");
+
+  // Every stem lasts as long as the mix, so that they line up (they ran 737,280 to 770,048).
+  ASSERT_EQ(Run({{"render", song, "-o", dir.File("mix.wav")}}).status, 0);
+  ASSERT_EQ(Run({{"render", song, "-o", dir.File("stems"), "--stems"}}).status, 0);
+  const std::string mix = SoxSays(dir.File("mix.wav"));
+  const std::set<std::string> stems = Listing(dir.File("stems"));
+  ASSERT_EQ(stems.size(), 9u);
+  for (const std::string& name : stems) EXPECT_EQ(SoxSays(dir.File("stems/" + name)), mix) << name;
+}
+
+TEST_F(CliTool, RenderToStandardOutputWritesTheFilesBytes) {
   const std::string song = "'" + test::DemoSongPath() + "'";
-  ASSERT_EQ(Cli("render " + song + " --rate 8000 -o " + Quoted("file.wav"), dir).status, 0);
-  const CliRun piped =
-      Cli("render " + song + " --rate 8000 -o - | sox -t wav - " + Quoted("piped.wav"), dir);
-  ASSERT_EQ(piped.status, 0) << piped.err;
-  // The same samples, then silence to the longest tail that the header had to allow for.
-  const std::vector<uint8_t> file = test::ReadBytes(dir.File("file.wav"));
-  const std::vector<uint8_t> through = test::ReadBytes(dir.File("piped.wav"));
-  // 15.36 s of song at 8000 Hz, then the 3 s a tail may take.
-  ASSERT_EQ(through.size(), 44 + (122880 + 3 * 8000) * 4u);
-  ASSERT_GT(file.size(), 44u);
-  EXPECT_TRUE(std::equal(file.begin() + 44, file.end(), through.begin() + 44));
-  EXPECT_TRUE(std::all_of(through.begin() + static_cast<long>(file.size()), through.end(),
-                          [](uint8_t b) { return b == 0; }));
+  // Standard output once padded its WAV to the longest tail a render may have.
+  for (const std::string& extra : {std::string(" --rate 8000"), std::string(" --seamless"),
+                                   std::string(" --loops 2 --title Theme")}) {
+    SCOPED_TRACE(extra);
+    ASSERT_EQ(Cli("render " + song + extra + " -o " + Quoted("file.wav"), dir).status, 0);
+    const CliRun piped =
+        Cli("render " + song + extra + " -o - | cat > " + Quoted("piped.wav"), dir);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    const std::vector<uint8_t> file = test::ReadBytes(dir.File("file.wav"));
+    ASSERT_GT(file.size(), 44u);
+    EXPECT_TRUE(file == test::ReadBytes(dir.File("piped.wav")));
+  }
+  // And sox reads it from a pipe.
+  const CliRun sox =
+      Cli("render " + song + " --rate 8000 -o - | sox -t wav - " + Quoted("sox.wav"), dir);
+  ASSERT_EQ(sox.status, 0) << sox.err;
 }
 
 // A song of the given tempo and loop, saved as `path`.
