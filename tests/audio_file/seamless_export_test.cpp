@@ -3,6 +3,7 @@
 // the loop is marked in each file type's convention.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -178,6 +179,43 @@ TEST(SeamlessExport, EveryTypeMarksItsLoopInItsOwnConvention) {
     }
   }
 }
+
+#ifdef ZYM_SDL_MIXER_PLAYER
+TEST(SeamlessExport, SdlMixerLoopsTheFlacWithNoSeam) {
+  test::TempDir dir;
+  auto song = Looping(kRinging[1]);
+  const std::string flac = dir.File("theme.flac"), played = dir.File("played.raw");
+  ASSERT_EQ(Export(*song, Container::kFlac, SampleType::kInt16, flac).status, ExportStatus::kDone);
+  const std::vector<float> file = test::ReadSoundFile(flac).samples;
+  const uint64_t intro = LoopBegins(*song, 1), loop = file.size() / 2 - intro;
+  // What a game should hear: the intro, then the loop over and over.
+  std::vector<int16_t> expected;
+  for (size_t i = 0; i < 2 * (intro + 3 * loop); ++i) {
+    const size_t at = i < 2 * intro ? i : 2 * intro + (i - 2 * intro) % (2 * loop);
+    expected.push_back(static_cast<int16_t>(std::lround(file[at] * 32768.0f)));
+  }
+  const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE='" +
+                              played + "' '" + ZYM_SDL_MIXER_PLAYER + "' '" + flac + "' " +
+                              std::to_string(expected.size() / 2 + 48000);
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<uint8_t> bytes = test::ReadBytes(played);
+  std::vector<int16_t> out(bytes.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  // The device may play silence before the music starts: find where it does.
+  auto first_sound = [](const std::vector<int16_t>& s) {
+    return std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; }) - s.begin();
+  };
+  const long start = first_sound(out) - first_sound(expected);
+  ASSERT_GE(start, 0);
+  ASSERT_GE(out.size(), static_cast<size_t>(start) + expected.size());
+  const std::vector<int16_t> heard(out.begin() + start,
+                                   out.begin() + start + static_cast<long>(expected.size()));
+  size_t differ = 0;
+  for (size_t i = 0; i < heard.size(); ++i) differ += heard[i] != expected[i];
+  EXPECT_EQ(differ, 0u) << "of " << heard.size() << " samples";
+}
+#endif
 
 }  // namespace
 }  // namespace zym

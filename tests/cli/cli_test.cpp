@@ -508,6 +508,53 @@ TEST_F(CliFaults, FloatWavsHaveTheFullHeaderAndStemsTheMixsLength) {
   for (const std::string& name : stems) EXPECT_EQ(SoxSays(dir.File("stems/" + name)), mix) << name;
 }
 
+// Integrated loudness and true peak as ffmpeg's ebur128 filter measures them.
+struct Measured {
+  double lufs = 0, peak = 0;
+};
+Measured MeasureWithFfmpeg(const std::string& path) {
+  FILE* p = popen(("ffmpeg -nostats -hide_banner -i '" + path +
+                   "' -af ebur128=peak=true -f null - 2>&1 | grep -E '^ +(I|Peak):'")
+                      .c_str(),
+                  "r");
+  std::string out;
+  char line[128];
+  while (fgets(line, sizeof line, p)) out += line;
+  pclose(p);
+  Measured m{100, 100};
+  std::sscanf(out.c_str(), " I: %lf LUFS Peak: %lf", &m.lufs, &m.peak);
+  return m;
+}
+
+TEST_F(CliTool, LoudnessScalesTheWholeFileUnderATruePeakCeiling) {
+  const std::string song = "'" + test::DemoSongPath() + "'";
+  struct Case {
+    std::string args, file;
+    double target;
+    bool reached;  // false: the true peak ceiling holds the gain back
+  };
+  const Case cases[] = {
+      {"--loudness -16", "a.wav", -16, true},
+      {"--loudness -14 --seamless", "b.flac", -14, true},
+      {"--loudness -23.5 --bits 24", "c.wav", -23.5, true},
+      {"--loudness -3", "d.wav", -3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun run = Cli("render " + song + " " + c.args + " -o " + Quoted(c.file), dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Measured m = MeasureWithFfmpeg(dir.File(c.file));
+    if (c.reached)
+      EXPECT_NEAR(m.lufs, c.target, 0.5);
+    else
+      EXPECT_LT(m.lufs, c.target - 0.5);
+    EXPECT_LE(m.peak, -1.0);
+  }
+  // Without the option the render keeps its own level, louder than game music.
+  ASSERT_EQ(Cli("render " + song + " -o " + Quoted("plain.wav"), dir).status, 0);
+  EXPECT_NEAR(MeasureWithFfmpeg(dir.File("plain.wav")).lufs, -9.5, 0.5);
+}
+
 TEST_F(CliTool, RenderToStandardOutputWritesTheFilesBytes) {
   const std::string song = "'" + test::DemoSongPath() + "'";
   // Standard output once padded its WAV to the longest tail a render may have.
@@ -605,6 +652,10 @@ TEST_F(CliTool, OptionsOutOfRangeAreUsageErrors) {
       {"render " + song + " -o " + Quoted("stems") + " --stems --format aiff", 2,
        "--format takes wav, flac, ogg, opus or mp3"},
       {"render " + song + " -o - --stems", 2, "--stems writes files, not -o -"},
+      {"render " + song + to_wav + " --loudness 3", 2, "--loudness takes LUFS from -70 to 0"},
+      {"render " + song + to_wav + " --loudness loud", 2, "--loudness takes LUFS"},
+      {"render " + song + to_wav + " --seamless --fade 2", 2, "--seamless loops the file"},
+      {"render " + song + to_wav + " --end first-note", 2, "--end takes last-note"},
       {"render " + song + " -o - --bits 24", 2, "standard output takes 16-bit WAV only"},
       {"score " + song + to_png + " --zoom 17", 2, "--zoom expects a note width of 4 to 16"},
       {"score " + song + to_png + " --step 4097", 2, "--step takes a step from 0 to 4096"},
