@@ -153,7 +153,7 @@ void Produce(const SongData& song, const ExportSettings& s, const Shape& shape,
 template <typename Sample>
 bool RenderInto(const SongData& song, const ExportSettings& settings, const Shape& shape,
                 AudioFileWriter& writer, const std::function<void(double)>& progress,
-                const std::atomic<bool>* cancel) {
+                const std::atomic<bool>* cancel, uint64_t& frames) {
   Fade fade;
   if (settings.fade_seconds > 0) {
     fade.end = SongFrames(song, settings);
@@ -185,15 +185,16 @@ bool RenderInto(const SongData& song, const ExportSettings& settings, const Shap
   } catch (const StopRender&) {
     return false;
   }
+  frames = frame;
   return true;
 }
 
 bool Render(const SongData& song, const ExportSettings& settings, const Shape& shape,
             AudioFileWriter& writer, const std::function<void(double)>& progress,
-            const std::atomic<bool>* cancel) {
+            const std::atomic<bool>* cancel, uint64_t& frames) {
   return settings.sample == SampleType::kInt16
-             ? RenderInto<int16_t>(song, settings, shape, writer, progress, cancel)
-             : RenderInto<float>(song, settings, shape, writer, progress, cancel);
+             ? RenderInto<int16_t>(song, settings, shape, writer, progress, cancel, frames)
+             : RenderInto<float>(song, settings, shape, writer, progress, cancel, frames);
 }
 
 void SetMutes(SongData& song, const ExportSettings& settings, int solo) {
@@ -262,8 +263,8 @@ std::string SettingsProblem(const SongData& song, const ExportSettings& settings
   if (settings.loops < 1) return "the song plays at least once";
   if (!(settings.fade_seconds >= 0)) return "a fade cannot be negative";
   if (settings.seamless && settings.fade_seconds > 0) return "a seamless loop does not fade";
-  if (settings.loudness &&
-      !(*settings.loudness >= kLowestLoudness && *settings.loudness <= kHighestLoudness))
+  if (settings.normalise &&
+      !(settings.loudness >= kLowestLoudness && settings.loudness <= kHighestLoudness))
     return "a loudness is from " + std::to_string(static_cast<int>(kLowestLoudness)) + " to " +
            std::to_string(static_cast<int>(kHighestLoudness)) + " LUFS";
   const uint64_t frames = SongFrames(song, settings);
@@ -337,7 +338,7 @@ Shape ShapeOf(SongData& song, const ExportSettings& settings) {
     shape.frames = shape.loop->intro_frames + shape.loop->loop_frames;
   }
   std::optional<LoudnessMeter> meter;
-  if (settings.loudness) meter.emplace(settings.rate);
+  if (settings.normalise) meter.emplace(settings.rate);
   if (!meter && (shape.frames || !settings.stems)) return shape;
   uint64_t frames = 0;
   std::vector<float> faded;
@@ -357,7 +358,7 @@ Shape ShapeOf(SongData& song, const ExportSettings& settings) {
           },
           {});
   if (settings.stems) shape.frames = frames;
-  if (meter) shape.gain = NormalisingGain(*meter, *settings.loudness);
+  if (meter) shape.gain = NormalisingGain(*meter, settings.loudness);
   return shape;
 }
 
@@ -376,6 +377,13 @@ AudioFormat FileFormat(const SongData& song, const ExportSettings& settings, con
 ExportResult ExportSong(SongData& song, const ExportSettings& settings, const std::string& target,
                         const std::string& input, const std::function<void(double)>& progress,
                         const std::atomic<bool>* cancel) {
+  // The song's own loop end comes back whatever happens.
+  struct LoopEnd {
+    SongData& song;
+    int32_t kept;
+    ~LoopEnd() { song.info.loop_end = kept; }
+  } loop_end{song, song.info.loop_end};
+  if (settings.end_at_last_note) song.info.loop_end = LastNoteEnd(song);
   if (const std::string problem = SettingsProblem(song, settings); !problem.empty())
     return Failed(target, "cannot be made: " + problem);
   if (const std::string problem = SizeProblem(song, settings, target); !problem.empty())
@@ -400,6 +408,7 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
   const AudioFormat format = FileFormat(song, settings, shape);
 
   std::vector<std::unique_ptr<AudioFileWriter>> writers;
+  uint64_t frames = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     auto writer = std::make_unique<AudioFileWriter>();
     if (!writer->Open(files[i].second, input, format))
@@ -409,7 +418,7 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
     auto report = [&](double fraction) {
       if (progress) progress((static_cast<double>(i) + fraction) / count);
     };
-    if (!Render(song, settings, shape, *writer, report, cancel)) {
+    if (!Render(song, settings, shape, *writer, report, cancel, frames)) {
       if (cancel && cancel->load(std::memory_order_relaxed)) {
         ExportResult r;
         r.status = ExportStatus::kCancelled;
@@ -431,7 +440,7 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
   SetMutes(song, settings, -1);
   if (progress) progress(1.0);
   result.status = ExportStatus::kDone;
-  result.frames = shape.frames.value_or(0);
+  result.frames = frames;
   result.loop_steady = !shape.loop || shape.loop->steady;
   return result;
 }

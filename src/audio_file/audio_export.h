@@ -40,11 +40,14 @@ struct ExportSettings {
   // The intro once and then one loop, marked for a game to repeat it (see PlanSeamlessLoop):
   // no tail, no fade, and `loops` does not count.
   bool seamless = false;
-  // The integrated loudness the whole file is scaled to, by one gain, in LUFS; the true peak
-  // stays at or below kTruePeakCeiling. Unset: the render's own level.
-  std::optional<double> loudness;
+  // Scale the whole file, by one gain, to the integrated loudness `loudness` in LUFS, the
+  // true peak at or below kTruePeakCeiling; otherwise the render keeps its own level.
+  bool normalise = false;
+  double loudness = -16;
   // The file's title tag; empty: none.
   std::string title;
+  // The loop ends at the end of the last note's measure (LastNoteEnd), not the song's.
+  bool end_at_last_note = false;
 };
 
 // Why `settings` cannot be used, for a message ("a fade of 9 s is longer than the 6.4 s

@@ -56,7 +56,6 @@ int RunRender(std::span<const std::string> args) {
   std::string song_path, out_path, format_name, bits_name;
   ExportSettings settings;
   bool rate_given = false;
-  bool end_at_last_note = false;
   std::optional<std::string> title;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -86,12 +85,13 @@ int RunRender(std::span<const std::string> args) {
       double lufs = 0;
       if (!ParseLoudness(args[++i], lufs))
         return UsageError(kName, "--loudness takes LUFS from -70 to 0");
+      settings.normalise = true;
       settings.loudness = lufs;
     } else if (a == "--title" && has_value) {
       title = args[++i];
     } else if (a == "--end" && has_value) {
       if (args[++i] != "last-note") return UsageError(kName, "--end takes last-note");
-      end_at_last_note = true;
+      settings.end_at_last_note = true;
     } else if (!a.empty() && a[0] == '-') {
       return UsageError(kName, "unknown option " + a);
     } else if (song_path.empty()) {
@@ -144,7 +144,6 @@ int RunRender(std::span<const std::string> args) {
 
   auto song = std::make_unique<SongData>();
   if (!LoadSongOrReport(*song, song_path)) return kBadInput;
-  if (end_at_last_note) song->info.loop_end = LastNoteEnd(*song);
   if (const std::string problem = SettingsProblem(*song, settings); !problem.empty())
     return UsageError(kName, "--fade: " + problem);
 

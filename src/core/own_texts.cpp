@@ -110,6 +110,15 @@ constexpr std::array kTexts{
     Entry{OwnText::kProgramOfTrack, "MIDI program of track {}"},
     Entry{OwnText::kFirstHint,
           "New song: click the score to put a note. {} plays, {} instruments, {} help."},
+    Entry{OwnText::kSeamlessLoop, "&Seamless loop (for games)"},
+    Entry{OwnText::kSeamlessLoopTip,
+          "The intro once, then one loop marked for a game to repeat: no tail, no fade"},
+    Entry{OwnText::kNormaliseTo, "&Normalise to"},
+    Entry{OwnText::kLoopPastLastNote,
+          "The loop runs to measure {}, {} measures after the last note."},
+    Entry{OwnText::kEndAfterLastNote, "End after the last note's measure"},
+    Entry{OwnText::kExportWholeLoop, "Export the whole loop"},
+    Entry{OwnText::kExported, "Exported {}, {}"},
 };
 
 constexpr bool InOrder() {
@@ -118,7 +127,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kFirstHint) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kExported) + 1);
 
 }  // namespace
 

@@ -110,6 +110,15 @@ enum class OwnText {
   kProgramOfTrack,  // track name
   // The hint a new, empty song shows until its first note.
   kFirstHint,  // the play key, the instruments key, the help key
+  // The audio export: its game and loudness choices, the offer to end the file after the
+  // last note, and the status line once it is done.
+  kSeamlessLoop,
+  kSeamlessLoopTip,
+  kNormaliseTo,
+  kLoopPastLastNote,  // the loop end's measure, measures after the last note's
+  kEndAfterLastNote,
+  kExportWholeLoop,
+  kExported,  // file name, duration
 };
 
 // The text as written, with its "{}" fields unfilled.

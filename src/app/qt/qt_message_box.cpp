@@ -1,6 +1,7 @@
 #include "app/qt/qt_message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include "core/message_table.h"
@@ -73,6 +74,21 @@ void QtMessages::ShowText(const std::string& caption, const std::string& text) {
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
   box.exec();
+}
+
+MessageButton QtMessages::AskText(const std::string& caption, const std::string& text,
+                                  const std::string& ok, const std::string& cancel) {
+  QMessageBox box(owner_);
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  QPushButton* yes = box.addButton(QString::fromStdString(ok), QMessageBox::AcceptRole);
+  QPushButton* no = box.addButton(QString::fromStdString(cancel), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes ? MessageButton::Ok : MessageButton::Cancel;
 }
 
 }  // namespace zym::app

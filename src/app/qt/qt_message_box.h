@@ -18,6 +18,8 @@ class QtMessages : public MessagePresenter {
   void ShowFileFailure(int text, int caption, const std::string& file,
                        const std::string& why) override;
   void ShowText(const std::string& caption, const std::string& text) override;
+  MessageButton AskText(const std::string& caption, const std::string& text, const std::string& ok,
+                        const std::string& cancel) override;
 
  private:
   QWidget* owner_;
