@@ -138,6 +138,17 @@ TEST(SeamlessExport, TheLoopReplayedEqualsALongRendersLaterLoops) {
   }
 }
 
+TEST(SeamlessExport, ALoopOfAFractionalNumberOfFramesCannotRepeatExactly) {
+  // 17 steps of 125 ms at 44,100 Hz are 93,712.5 frames: the loops take turns at 93,712 and
+  // 93,713, so no one loop replayed equals them all. At 48,000 Hz every step is whole.
+  auto song = Looping(kRinging[0]);
+  song->info.wait = 125;
+  song->info.loop_start = 0;
+  song->info.loop_end = 17;
+  EXPECT_FALSE(PlanSeamlessLoop(*song, 44100).steady);
+  EXPECT_TRUE(PlanSeamlessLoop(*song, 48000).steady);
+}
+
 // The one forward loop of a WAV's smpl chunk: its first and last frame.
 std::pair<uint32_t, uint32_t> SmplLoop(const std::vector<uint8_t>& b) {
   for (size_t at = 12; at + 8 <= b.size();) {
