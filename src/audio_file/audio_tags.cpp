@@ -100,40 +100,41 @@ std::string AddTags(std::vector<uint8_t>& bytes, Container container, const Audi
   if (tags.Empty() || container == Container::kWav) return {};
   Silence();
   TagLib::ByteVectorStream stream(Bytes(bytes));
-  bool saved = false;
+  // A Xiph file's comments are set alike whatever the codec; MP3 takes ID3v2 frames.
+  auto xiph = [&](auto& file, const char* codec, auto comment) -> std::string {
+    if (!file.isValid()) return std::string("the ") + codec + " stream could not be read";
+    SetComments(*comment(), tags);
+    return file.save() ? "" : "its tags could not be written";
+  };
+  std::string problem;
   switch (container) {
     case Container::kFlac: {
       TagLib::FLAC::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-      if (!file.isValid()) return "the FLAC stream could not be read";
-      SetComments(*file.xiphComment(true), tags);
-      saved = file.save();
+      problem = xiph(file, "FLAC", [&] { return file.xiphComment(true); });
       break;
     }
     case Container::kOgg: {
       TagLib::Ogg::Vorbis::File file(&stream, false);
-      if (!file.isValid()) return "the Ogg stream could not be read";
-      SetComments(*file.tag(), tags);
-      saved = file.save();
+      problem = xiph(file, "Ogg", [&] { return file.tag(); });
       break;
     }
     case Container::kOpus: {
       TagLib::Ogg::Opus::File file(&stream, false);
-      if (!file.isValid()) return "the Opus stream could not be read";
-      SetComments(*file.tag(), tags);
-      saved = file.save();
+      problem = xiph(file, "Opus", [&] { return file.tag(); });
       break;
     }
     case Container::kMp3: {
       TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
       if (!file.isValid()) return "the MP3 stream could not be read";
       SetId3(*file.ID3v2Tag(true), tags);
-      saved = file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
+      if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone))
+        problem = "its tags could not be written";
       break;
     }
     case Container::kWav:
       break;
   }
-  if (!saved) return "its tags could not be written";
+  if (!problem.empty()) return problem;
   const TagLib::ByteVector* out = stream.data();
   bytes.assign(out->data(), out->data() + out->size());
   return {};

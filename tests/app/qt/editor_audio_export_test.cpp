@@ -270,17 +270,19 @@ TEST_F(AudioExportTest, ChoicesAreRememberedAcrossARestart) {
   EXPECT_TRUE(opened->honour_mutes);
 }
 
+// The rules the editor gives the dialog, over `model`.
+ui::AudioExportRules RulesOf(AudioExportModel& model) {
+  return {[&model](Container c) { model.SetContainer(c); }, [&model] { return model.Rates(); },
+          [&model] { return model.Problem(); }};
+}
+
 TEST(AudioExportDialog, TheRateListFollowsTheFormat) {
   auto song = zym::test::NewSong();
   ASSERT_TRUE(LoadSong(*song, DemoSongPath()));
   ExportSettings settings;
   settings.rate = 96000;
   AudioExportModel model(settings, *song);
-  ui::AudioExportDialog dialog(
-      model.draft,
-      {[&model](Container c) { model.SetContainer(c); }, [&model] { return model.Rates(); },
-       [&model] { return model.Problem(); }},
-      nullptr);
+  ui::AudioExportDialog dialog(model.draft, RulesOf(model), nullptr);
   auto* format = dialog.findChild<QComboBox*>("Format");
   auto* rate = dialog.findChild<QComboBox*>("Rate");
   ASSERT_TRUE(format && rate);
@@ -313,11 +315,7 @@ TEST(AudioExportDialog, OffersASeamlessLoopAndALoudness) {
   ExportSettings settings;
   settings.fade_seconds = 2;
   AudioExportModel model(settings, *song);
-  ui::AudioExportDialog dialog(
-      model.draft,
-      {[&model](Container c) { model.SetContainer(c); }, [&model] { return model.Rates(); },
-       [&model] { return model.Problem(); }},
-      nullptr);
+  ui::AudioExportDialog dialog(model.draft, RulesOf(model), nullptr);
   auto* seamless = dialog.findChild<QCheckBox*>("Seamless");
   auto* normalise = dialog.findChild<QCheckBox*>("Normalise");
   auto* loudness = dialog.findChild<QDoubleSpinBox*>("Loudness");
