@@ -181,6 +181,32 @@ TEST(AudioExport, StemNamesFollowTheTrackBar) {
   EXPECT_EQ(StemName(15, Container::kMp3), "16-I.mp3");
 }
 
+TEST(AudioExport, TheTailHoldsNothingOfTheNextLoop) {
+  // A short hit on the loop's first step and nothing after it: the exported file ends at the
+  // loop end, whatever the count of loops (the look-ahead once let loop N + 1 start).
+  test::TempDir dir;
+  auto song = test::NewSong();
+  song->info.loop_start = 0;
+  song->info.loop_end = 32;
+  song->Track(8).instrument = 0;
+  test::AppendEvent(*song, 8, 0, 27, 1);
+  for (const int loops : {1, 2, 3}) {
+    SCOPED_TRACE(loops);
+    ExportSettings settings;
+    settings.loops = loops;
+    const std::string path = dir.File("hit.wav");
+    ASSERT_EQ(ExportSong(*song, settings, path, {}).status, ExportStatus::kDone);
+    EXPECT_EQ(test::ReadSoundFile(path).Frames(), SongFrames(*song, settings));
+  }
+  // With --end last-note the loop ends after the hit's measure.
+  ExportSettings ended;
+  ended.end_at_last_note = true;
+  const std::string path = dir.File("ended.wav");
+  ASSERT_EQ(ExportSong(*song, ended, path, {}).status, ExportStatus::kDone);
+  EXPECT_EQ(test::ReadSoundFile(path).Frames(), 16u * 128 * 48);
+  EXPECT_EQ(song->info.loop_end, 32) << "the song keeps its own loop";
+}
+
 TEST(AudioExport, AFadeEndsTheFileInSilenceAtTheSongsEnd) {
   test::TempDir dir;
   auto song = Demo();
