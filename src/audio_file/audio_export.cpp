@@ -329,8 +329,17 @@ std::string SizeProblem(const SongData& song, const ExportSettings& settings,
 
 namespace {
 
-// Frames of the mix, as the settings' mutes stand, and the gain its loudness asks for.
-Shape ShapeOf(SongData& song, const ExportSettings& settings) {
+// Whether the files take a first pass over the mix: to measure it, or to give the stems its
+// length.
+bool MeasuresFirst(const ExportSettings& s) {
+  return s.normalise || (s.stems && !s.seamless);
+}
+
+// Frames of the mix, as the settings' mutes stand, and the gain its loudness asks for; none
+// when cancelled.
+std::optional<Shape> ShapeOf(SongData& song, const ExportSettings& settings,
+                             const std::function<void(double)>& progress,
+                             const std::atomic<bool>* cancel) {
   Shape shape;
   SetMutes(song, settings, -1);
   if (settings.seamless) {
@@ -339,7 +348,7 @@ Shape ShapeOf(SongData& song, const ExportSettings& settings) {
   }
   std::optional<LoudnessMeter> meter;
   if (settings.normalise) meter.emplace(settings.rate);
-  if (!meter && (shape.frames || !settings.stems)) return shape;
+  if (!MeasuresFirst(settings)) return shape;
   uint64_t frames = 0;
   std::vector<float> faded;
   Fade fade;
@@ -347,16 +356,22 @@ Shape ShapeOf(SongData& song, const ExportSettings& settings) {
     fade.end = SongFrames(song, settings);
     fade.start = fade.end - std::min(fade.end, FadeFrames(settings));
   }
-  Produce(song, settings, shape,
-          [&](std::span<const float> block) {
-            if (meter) {
-              faded.assign(block.begin(), block.end());
-              ApplyFade(fade, frames, std::span<float>(faded));
-              meter->Add(faded);
-            }
-            frames += block.size() / 2;
-          },
-          {});
+  try {
+    Produce(
+        song, settings, shape,
+        [&](std::span<const float> block) {
+          if (cancel && cancel->load(std::memory_order_relaxed)) throw StopRender{};
+          if (meter) {
+            faded.assign(block.begin(), block.end());
+            ApplyFade(fade, frames, std::span<float>(faded));
+            meter->Add(faded);
+          }
+          frames += block.size() / 2;
+        },
+        progress);
+  } catch (const StopRender&) {
+    return std::nullopt;
+  }
   if (settings.stems) shape.frames = frames;
   if (meter) shape.gain = NormalisingGain(*meter, settings.loudness);
   return shape;
@@ -404,7 +419,20 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
   } else {
     files.emplace_back(-1, target);
   }
-  const Shape shape = ShapeOf(song, settings);
+  // The first pass, when there is one, counts as one more file for the progress.
+  const size_t passes = files.size() + (MeasuresFirst(settings) ? 1 : 0);
+  auto report = [&](size_t pass, double fraction) {
+    if (progress) progress((static_cast<double>(pass) + fraction) / static_cast<double>(passes));
+  };
+  const std::optional<Shape> shaped = ShapeOf(
+      song, settings, [&](double f) { report(0, f); }, cancel);
+  if (!shaped) {
+    SetMutes(song, settings, -1);
+    ExportResult r;
+    r.status = ExportStatus::kCancelled;
+    return r;
+  }
+  const Shape& shape = *shaped;
   const AudioFormat format = FileFormat(song, settings, shape);
 
   std::vector<std::unique_ptr<AudioFileWriter>> writers;
@@ -414,11 +442,9 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
     if (!writer->Open(files[i].second, input, format))
       return Failed(files[i].second, writer->Error());
     SetMutes(song, settings, files[i].first);
-    const auto count = static_cast<double>(files.size());
-    auto report = [&](double fraction) {
-      if (progress) progress((static_cast<double>(i) + fraction) / count);
-    };
-    if (!Render(song, settings, shape, *writer, report, cancel, frames)) {
+    const size_t pass = i + passes - files.size();
+    if (!Render(
+            song, settings, shape, *writer, [&](double f) { report(pass, f); }, cancel, frames)) {
       if (cancel && cancel->load(std::memory_order_relaxed)) {
         ExportResult r;
         r.status = ExportStatus::kCancelled;
