@@ -147,8 +147,16 @@ int RunRender(std::span<const std::string> args) {
   if (const std::string problem = SettingsProblem(*song, settings); !problem.empty())
     return UsageError(kName, "--fade: " + problem);
 
+  // A loop whose length is not a whole number of frames cannot repeat exactly.
+  auto warn_unsteady = [&song_path](const ExportResult& r) {
+    if (!r.loop_steady)
+      std::cerr << "zymbala-cli: " << song_path
+                << ": the loop does not repeat sample for sample at this rate; its seam may be "
+                   "heard\n";
+  };
   if (to_stdout) {
     const ExportResult r = ExportSongToStream(*song, settings, STDOUT_FILENO);
+    warn_unsteady(r);
     if (r.status == ExportStatus::kDone) return kOk;
     std::cerr << "zymbala-cli: standard output " << r.error << "\n";
     return kBadInput;
@@ -169,13 +177,8 @@ int RunRender(std::span<const std::string> args) {
     if (fraction >= 1.0) std::fprintf(stderr, "\n");
   };
   const ExportResult r = ExportSong(*song, settings, out_path, song_path, progress);
-  if (r.status == ExportStatus::kDone) {
-    if (!r.loop_steady)
-      std::cerr << "zymbala-cli: " << song_path
-                << ": the loop does not repeat sample for sample at this rate; its seam may be "
-                   "heard\n";
-    return kOk;
-  }
+  warn_unsteady(r);
+  if (r.status == ExportStatus::kDone) return kOk;
   if (terminal && shown >= 0 && shown < 100) std::fprintf(stderr, "\n");
   ReportWriteFailure(r.path, r.error);
   return kBadInput;

@@ -584,6 +584,20 @@ void SaveLongSong(const std::string& path, int wait, int32_t loop_end) {
   ASSERT_TRUE(SaveSong(*song, path));
 }
 
+TEST_F(CliFaults, ASeamlessLoopThatCannotRepeatExactlySaysSo) {
+  // 17 steps of 125 ms are 93,712.5 frames at 44,100 Hz, a whole number at 48,000 Hz.
+  SaveLongSong(dir.File("odd.zym"), 125, 17);
+  for (const char* rate : {"44100", "48000"}) {
+    SCOPED_TRACE(rate);
+    const Ended ended = Run(
+        {{"render", dir.File("odd.zym"), "-o", dir.File("odd.wav"), "--rate", rate, "--seamless"}});
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(ended.err.find("does not repeat sample for sample") != std::string::npos,
+              std::string(rate) == "44100")
+        << ended.err;
+  }
+}
+
 TEST_F(CliFaults, ARenderLargerThanTheFileSystemTakesIsRefusedUpFront) {
   // A WAV past 4 GiB is written as RF64 (see the writer's tests); what no file system here
   // can take is refused before anything is written: years of sound from a damaged header.
