@@ -270,6 +270,12 @@ TEST_F(AudioExportTest, ChoicesAreRememberedAcrossARestart) {
   EXPECT_TRUE(opened->honour_mutes);
 }
 
+std::unique_ptr<SongData> Demo() {
+  auto song = zym::test::NewSong();
+  EXPECT_TRUE(LoadSong(*song, DemoSongPath()));
+  return song;
+}
+
 // The rules the editor gives the dialog, over `model`.
 ui::AudioExportRules RulesOf(AudioExportModel& model) {
   return {[&model](Container c) { model.SetContainer(c); }, [&model] { return model.Rates(); },
@@ -277,8 +283,7 @@ ui::AudioExportRules RulesOf(AudioExportModel& model) {
 }
 
 TEST(AudioExportDialog, TheRateListFollowsTheFormat) {
-  auto song = zym::test::NewSong();
-  ASSERT_TRUE(LoadSong(*song, DemoSongPath()));
+  const auto song = Demo();
   ExportSettings settings;
   settings.rate = 96000;
   AudioExportModel model(settings, *song);
@@ -310,8 +315,7 @@ TEST(AudioExportDialog, TheRateListFollowsTheFormat) {
 }
 
 TEST(AudioExportDialog, OffersASeamlessLoopAndALoudness) {
-  auto song = zym::test::NewSong();
-  ASSERT_TRUE(LoadSong(*song, DemoSongPath()));
+  const auto song = Demo();
   ExportSettings settings;
   settings.fade_seconds = 2;
   AudioExportModel model(settings, *song);
