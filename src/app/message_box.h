@@ -47,6 +47,16 @@ class MessagePresenter {
     (void)file;
     return ChangedFileAnswer::kCancel;
   }
+  // A question of such texts, its two buttons named `ok` and `cancel` (OK the default). A
+  // presenter that cannot ask answers Cancel.
+  virtual MessageButton AskText(const std::string& caption, const std::string& text,
+                                const std::string& ok, const std::string& cancel) {
+    (void)caption;
+    (void)text;
+    (void)ok;
+    (void)cancel;
+    return MessageButton::Cancel;
+  }
 };
 
 }  // namespace zym::app

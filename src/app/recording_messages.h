@@ -52,6 +52,17 @@ class RecordingMessages : public MessagePresenter {
 
   std::deque<ChangedFileAnswer> changed_answers;
   std::vector<std::string> changed_files;  // each file asked about
+  // Records the question in `texts` as "CAPTION: TEXT [OK|CANCEL]" and answers from the
+  // script.
+  MessageButton AskText(const std::string& caption, const std::string& text, const std::string& ok,
+                        const std::string& cancel) override {
+    texts.push_back(caption + ": " + text + " [" + ok + "|" + cancel + "]");
+    if (answers_.empty()) return MessageButton::Ok;
+    const MessageButton b = answers_.front();
+    answers_.pop_front();
+    return b;
+  }
+
   std::vector<Shown> shown;
   std::vector<std::string> file_failures;  // "FILE WHY" of each file failure shown
   std::vector<std::string> texts;          // "CAPTION: TEXT" of each free text shown

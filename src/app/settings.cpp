@@ -67,10 +67,19 @@ ExportSettings ReadAudioExport(const IniFile& ini) {
   };
   s.stems = flag("Stems", d.stems);
   s.honour_mutes = flag("Mutes", d.honour_mutes);
+  s.seamless = flag("Seamless", d.seamless);
+  s.normalise = flag("Normalise", d.normalise);
+  const std::string lufs = ini.GetString(kAudio, "Loudness", "");
+  double target = 0;
+  const auto [lufs_end, lufs_error] =
+      std::from_chars(lufs.data(), lufs.data() + lufs.size(), target);
+  if (lufs_error == std::errc() && lufs_end == lufs.data() + lufs.size() &&
+      target >= kLowestLoudness && target <= kHighestLoudness)
+    s.loudness = target;
   return s;
 }
 
-std::string FadeText(double seconds) {
+std::string NumberText(double seconds) {
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, seconds);
   return error == std::errc() ? std::string(text, end) : "0";
@@ -200,9 +209,12 @@ void StoreSettings(const Settings& s, IniFile& ini) {
   ini.Set(kAudio, "Format", AudioFormatKey(audio.container, audio.sample));
   ini.SetInt(kAudio, "Rate", audio.rate);
   ini.SetInt(kAudio, "Loops", audio.loops);
-  ini.Set(kAudio, "Fade", FadeText(audio.fade_seconds));
+  ini.Set(kAudio, "Fade", NumberText(audio.fade_seconds));
   ini.SetInt(kAudio, "Stems", audio.stems ? 1 : 0);
   ini.SetInt(kAudio, "Mutes", audio.honour_mutes ? 1 : 0);
+  ini.SetInt(kAudio, "Seamless", audio.seamless ? 1 : 0);
+  ini.SetInt(kAudio, "Normalise", audio.normalise ? 1 : 0);
+  ini.Set(kAudio, "Loudness", NumberText(audio.loudness));
 }
 
 Settings LoadSettingsFile(const std::string& path, int year) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -11,9 +12,12 @@
 #include <filesystem>
 #include <limits>
 
+#include "audio_file/loudness.h"
 #include "core/edit_history.h"
 #include "core/song_file.h"
 #include "sound/offline_render.h"
+#include "sound/seamless_loop.h"
+#include "sound/song_player.h"
 
 namespace zym {
 namespace {
@@ -23,10 +27,11 @@ struct StopRender {};
 
 RenderOptions Options(const ExportSettings& s) {
   RenderOptions o;
-  o.loops = s.loops;
+  // A seamless file holds at most the intro and a loop after the first one.
+  o.loops = s.seamless ? 2 : s.loops;
   o.rate = s.rate;
-  // A fade ends in silence: nothing rings out after it.
-  if (s.fade_seconds > 0) o.max_tail_seconds = 0;
+  // A fade ends in silence, a seamless loop goes round: nothing rings out after either.
+  if (s.fade_seconds > 0 || s.seamless) o.max_tail_seconds = 0;
   return o;
 }
 
@@ -84,45 +89,112 @@ void ApplyFade(const Fade& fade, uint64_t first, std::span<float> s) {
   for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(s[i] * fade.Gain(first + i / 2));
 }
 
+// What the file holds beside the song's own render: a seamless loop, an exact length (stems
+// take the mix's, so that they line up), and one gain for loudness.
+struct Shape {
+  std::optional<LoopPlan> loop;
+  std::optional<uint64_t> frames;
+  double gain = 1.0;
+};
+
+using FloatSink = std::function<void(std::span<const float>)>;
+
+// Plays `frames` frames of `player` into `sink` (nowhere when unset).
+void Pull(SongPlayer& player, uint64_t frames, const FloatSink& sink, std::vector<float>& block) {
+  while (frames > 0) {
+    const size_t n = player.Render(block.data(), std::min<uint64_t>(frames, block.size() / 2));
+    if (n == 0) return;
+    frames -= n;
+    if (sink) sink(std::span<const float>(block.data(), 2 * n));
+  }
+}
+
+void ProduceLoop(const SongData& song, const ExportSettings& s, const LoopPlan& plan,
+                 const FloatSink& sink, const std::function<void(double)>& progress) {
+  SongPlayer player(song, s.rate, 0, 0);
+  std::vector<float> block(2 * 4096);
+  const auto all = static_cast<double>(plan.intro_frames + plan.skip_frames + plan.loop_frames);
+  Pull(player, plan.intro_frames, sink, block);
+  Pull(player, plan.skip_frames, {}, block);
+  if (progress) progress(static_cast<double>(plan.intro_frames + plan.skip_frames) / all);
+  Pull(player, plan.loop_frames, sink, block);
+  if (progress) progress(1.0);
+}
+
+// The file's float samples, as the song's mute flags stand, in blocks to `sink`.
+void Produce(const SongData& song, const ExportSettings& s, const Shape& shape,
+             const FloatSink& sink, const std::function<void(double)>& progress) {
+  uint64_t left = shape.frames.value_or(std::numeric_limits<uint64_t>::max());
+  std::vector<float> scaled;
+  auto out = [&](std::span<const float> block) {
+    block = block.first(static_cast<size_t>(std::min<uint64_t>(block.size() / 2, left)) * 2);
+    left -= block.size() / 2;
+    if (block.empty()) return;
+    if (shape.gain != 1.0) {
+      scaled.assign(block.begin(), block.end());
+      for (float& v : scaled) v = static_cast<float>(v * shape.gain);
+      block = scaled;
+    }
+    sink(block);
+  };
+  if (shape.loop)
+    ProduceLoop(song, s, *shape.loop, out, progress);
+  else
+    RenderSongFloat(song, Options(s), out, progress);
+  if (!shape.frames) return;
+  const std::vector<float> silence(2 * 4096, 0.0f);
+  while (left > 0) {
+    const auto n = static_cast<size_t>(std::min<uint64_t>(left, silence.size() / 2));
+    out(std::span<const float>(silence.data(), 2 * n));
+  }
+}
+
 // Renders the song as its mute flags stand into `writer`; false when stopped.
 template <typename Sample>
-bool RenderInto(const SongData& song, const ExportSettings& settings, AudioFileWriter& writer,
-                const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
+bool RenderInto(const SongData& song, const ExportSettings& settings, const Shape& shape,
+                AudioFileWriter& writer, const std::function<void(double)>& progress,
+                const std::atomic<bool>* cancel, uint64_t& frames) {
   Fade fade;
   if (settings.fade_seconds > 0) {
     fade.end = SongFrames(song, settings);
     fade.start = fade.end - std::min(fade.end, FadeFrames(settings));
   }
   uint64_t frame = 0;
-  std::vector<Sample> faded;
-  auto sink = [&](std::span<const Sample> block) {
+  std::vector<Sample> samples;
+  auto sink = [&](std::span<const float> block) {
     if (cancel && cancel->load(std::memory_order_relaxed)) throw StopRender{};
-    std::span<const Sample> out = block;
+    std::span<const Sample> out;
+    if constexpr (std::is_same_v<Sample, int16_t>) {
+      // 16-bit files take the engine's own rounding, so that they equal a 16-bit render.
+      samples.resize(block.size());
+      ToS16(block.data(), samples.data(), block.size());
+      out = samples;
+    } else {
+      out = block;
+    }
     if (frame + block.size() / 2 > fade.start) {
-      faded.assign(block.begin(), block.end());
-      ApplyFade(fade, frame, std::span<Sample>(faded));
-      out = faded;
+      if (out.data() != samples.data()) samples.assign(out.begin(), out.end());
+      ApplyFade(fade, frame, std::span<Sample>(samples));
+      out = samples;
     }
     frame += block.size() / 2;
     if (!writer.Write(out)) throw StopRender{};
   };
   try {
-    if constexpr (std::is_same_v<Sample, int16_t>)
-      RenderSong(song, Options(settings), sink, progress);
-    else
-      RenderSongFloat(song, Options(settings), sink, progress);
+    Produce(song, settings, shape, sink, progress);
   } catch (const StopRender&) {
     return false;
   }
+  frames = frame;
   return true;
 }
 
-bool Render(const SongData& song, const ExportSettings& settings, AudioFileWriter& writer,
-            const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
-  // 16-bit files take the engine's own rounding, so that they equal a 16-bit render.
+bool Render(const SongData& song, const ExportSettings& settings, const Shape& shape,
+            AudioFileWriter& writer, const std::function<void(double)>& progress,
+            const std::atomic<bool>* cancel, uint64_t& frames) {
   return settings.sample == SampleType::kInt16
-             ? RenderInto<int16_t>(song, settings, writer, progress, cancel)
-             : RenderInto<float>(song, settings, writer, progress, cancel);
+             ? RenderInto<int16_t>(song, settings, shape, writer, progress, cancel, frames)
+             : RenderInto<float>(song, settings, shape, writer, progress, cancel, frames);
 }
 
 void SetMutes(SongData& song, const ExportSettings& settings, int solo) {
@@ -135,6 +207,24 @@ void SetMutes(SongData& song, const ExportSettings& settings, int solo) {
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool CopyToDescriptor(const std::string& path, int fd) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  std::vector<uint8_t> block(64 * 1024);
+  bool ok = true;
+  for (size_t n; ok && (n = std::fread(block.data(), 1, block.size(), in)) > 0;) {
+    for (size_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(fd, block.data() + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) done += static_cast<size_t>(w);
+    }
+  }
+  ok = ok && !std::ferror(in);
+  std::fclose(in);
+  return ok;
 }
 
 ExportResult Failed(std::string path, std::string error) {
@@ -172,11 +262,29 @@ std::string SettingsProblem(const SongData& song, const ExportSettings& settings
                 : std::string(SampleName(settings.sample)) + "-bit samples");
   if (settings.loops < 1) return "the song plays at least once";
   if (!(settings.fade_seconds >= 0)) return "a fade cannot be negative";
+  if (settings.seamless && settings.fade_seconds > 0) return "a seamless loop does not fade";
+  if (settings.normalise &&
+      !(settings.loudness >= kLowestLoudness && settings.loudness <= kHighestLoudness))
+    return "a loudness is from " + std::to_string(static_cast<int>(kLowestLoudness)) + " to " +
+           std::to_string(static_cast<int>(kHighestLoudness)) + " LUFS";
   const uint64_t frames = SongFrames(song, settings);
   if (FadeFrames(settings) > frames)
     return "a fade of " + Seconds(settings.fade_seconds) + " is longer than the " +
            Seconds(static_cast<double>(frames) / settings.rate) + " the song plays";
   return {};
+}
+
+int32_t LastNoteEnd(const SongData& song) {
+  const SongInfo& info = song.info;
+  int64_t end = 0;
+  for (int t = 0; t < kTrackCount && song.HasPools(); ++t)
+    for (NoteIndex i = song.Track(t).first; i != kNone; i = song.At(t, i).next) {
+      const Note& n = song.At(t, i);
+      if (n.key != NO_CHANGE) end = std::max<int64_t>(end, int64_t{n.pos} + n.length);
+    }
+  const int64_t measure = std::max(1, info.StepsPerMeasure());
+  const int64_t at = (end + measure - 1) / measure * measure;
+  return at > info.loop_start && at < info.loop_end ? static_cast<int32_t>(at) : info.loop_end;
 }
 
 std::vector<int> StemTracks(const SongData& song, const ExportSettings& settings) {
@@ -219,14 +327,82 @@ std::string SizeProblem(const SongData& song, const ExportSettings& settings,
          std::to_string(free_bytes) + " bytes free there";
 }
 
+namespace {
+
+// Whether the files take a first pass over the mix: to measure it, or to give the stems its
+// length.
+bool MeasuresFirst(const ExportSettings& s) {
+  return s.normalise || (s.stems && !s.seamless);
+}
+
+// Frames of the mix, as the settings' mutes stand, and the gain its loudness asks for; none
+// when cancelled.
+std::optional<Shape> ShapeOf(SongData& song, const ExportSettings& settings,
+                             const std::function<void(double)>& progress,
+                             const std::atomic<bool>* cancel) {
+  Shape shape;
+  SetMutes(song, settings, -1);
+  if (settings.seamless) {
+    shape.loop = PlanSeamlessLoop(song, settings.rate);
+    shape.frames = shape.loop->intro_frames + shape.loop->loop_frames;
+  }
+  std::optional<LoudnessMeter> meter;
+  if (settings.normalise) meter.emplace(settings.rate);
+  if (!MeasuresFirst(settings)) return shape;
+  uint64_t frames = 0;
+  std::vector<float> faded;
+  Fade fade;
+  if (settings.fade_seconds > 0) {
+    fade.end = SongFrames(song, settings);
+    fade.start = fade.end - std::min(fade.end, FadeFrames(settings));
+  }
+  try {
+    Produce(
+        song, settings, shape,
+        [&](std::span<const float> block) {
+          if (cancel && cancel->load(std::memory_order_relaxed)) throw StopRender{};
+          if (meter) {
+            faded.assign(block.begin(), block.end());
+            ApplyFade(fade, frames, std::span<float>(faded));
+            meter->Add(faded);
+          }
+          frames += block.size() / 2;
+        },
+        progress);
+  } catch (const StopRender&) {
+    return std::nullopt;
+  }
+  if (settings.stems) shape.frames = frames;
+  if (meter) shape.gain = NormalisingGain(*meter, settings.loudness);
+  return shape;
+}
+
+AudioFormat FileFormat(const SongData& song, const ExportSettings& settings, const Shape& shape) {
+  AudioFormat format = FormatOf(settings, MostFrames(song, settings));
+  format.tags.title = settings.title;
+  if (shape.loop) {
+    format.tags.loop_start = shape.loop->intro_frames;
+    format.tags.loop_length = shape.loop->loop_frames;
+  }
+  return format;
+}
+
+}  // namespace
+
 ExportResult ExportSong(SongData& song, const ExportSettings& settings, const std::string& target,
                         const std::string& input, const std::function<void(double)>& progress,
                         const std::atomic<bool>* cancel) {
+  // The song's own loop end comes back whatever happens.
+  struct LoopEnd {
+    SongData& song;
+    int32_t kept;
+    ~LoopEnd() { song.info.loop_end = kept; }
+  } loop_end{song, song.info.loop_end};
+  if (settings.end_at_last_note) song.info.loop_end = LastNoteEnd(song);
   if (const std::string problem = SettingsProblem(song, settings); !problem.empty())
     return Failed(target, "cannot be made: " + problem);
   if (const std::string problem = SizeProblem(song, settings, target); !problem.empty())
     return Failed(target, problem);
-  const AudioFormat format = FormatOf(settings, MostFrames(song, settings));
 
   // Each file: the track it plays alone, or -1 for the mix.
   std::vector<std::pair<int, std::string>> files;
@@ -243,18 +419,32 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
   } else {
     files.emplace_back(-1, target);
   }
+  // The first pass, when there is one, counts as one more file for the progress.
+  const size_t passes = files.size() + (MeasuresFirst(settings) ? 1 : 0);
+  auto report = [&](size_t pass, double fraction) {
+    if (progress) progress((static_cast<double>(pass) + fraction) / static_cast<double>(passes));
+  };
+  const std::optional<Shape> shaped = ShapeOf(
+      song, settings, [&](double f) { report(0, f); }, cancel);
+  if (!shaped) {
+    SetMutes(song, settings, -1);
+    ExportResult r;
+    r.status = ExportStatus::kCancelled;
+    return r;
+  }
+  const Shape& shape = *shaped;
+  const AudioFormat format = FileFormat(song, settings, shape);
 
   std::vector<std::unique_ptr<AudioFileWriter>> writers;
+  uint64_t frames = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     auto writer = std::make_unique<AudioFileWriter>();
     if (!writer->Open(files[i].second, input, format))
       return Failed(files[i].second, writer->Error());
     SetMutes(song, settings, files[i].first);
-    const auto count = static_cast<double>(files.size());
-    auto report = [&](double fraction) {
-      if (progress) progress((static_cast<double>(i) + fraction) / count);
-    };
-    if (!Render(song, settings, *writer, report, cancel)) {
+    const size_t pass = i + passes - files.size();
+    if (!Render(
+            song, settings, shape, *writer, [&](double f) { report(pass, f); }, cancel, frames)) {
       if (cancel && cancel->load(std::memory_order_relaxed)) {
         ExportResult r;
         r.status = ExportStatus::kCancelled;
@@ -278,6 +468,8 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
   SetMutes(song, settings, -1);
   if (progress) progress(1.0);
   result.status = ExportStatus::kDone;
+  result.frames = frames;
+  result.loop_steady = !shape.loop || shape.loop->steady;
   return result;
 }
 
@@ -288,14 +480,21 @@ ExportResult ExportSongToStream(SongData& song, const ExportSettings& settings, 
   s.stems = false;
   if (const std::string problem = SettingsProblem(song, s); !problem.empty())
     return Failed("-", "cannot be made: " + problem);
-  AudioFileWriter writer;
-  if (!writer.OpenStream(fd, FormatOf(s, 0), MostFrames(song, s)))
-    return Failed("-", writer.Error());
-  SetMutes(song, s, -1);
-  if (!Render(song, s, writer, {}, nullptr) || !writer.Commit()) return Failed("-", writer.Error());
-  ExportResult r;
-  r.status = ExportStatus::kDone;
-  r.files.push_back("-");
+  // The whole file goes to a private folder first, then down the pipe.
+  std::string folder = (std::filesystem::temp_directory_path() / ".zym-XXXXXX").string();
+  if (!mkdtemp(folder.data()))
+    return Failed("-", std::string("could not be written (") + std::strerror(errno) + ")");
+  const std::string file = folder + "/render.wav";
+  ExportResult r = ExportSong(song, s, file, {});
+  if (r.status == ExportStatus::kDone) {
+    r.files = {"-"};
+    if (!CopyToDescriptor(file, fd))
+      r = Failed("-", std::string("could not be written (") + std::strerror(errno) + ")");
+  } else {
+    r.path = "-";
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,10 @@
 #include "core/song_data.h"
 
 namespace zym {
+
+// The loudness targets an export takes, in LUFS.
+inline constexpr double kLowestLoudness = -70;
+inline constexpr double kHighestLoudness = 0;
 
 struct ExportSettings {
   Container container = Container::kWav;
@@ -32,6 +37,17 @@ struct ExportSettings {
   // The track bar's mutes, used when `honour_mutes`; otherwise every track plays.
   bool honour_mutes = false;
   std::array<bool, kTrackCount> muted{};
+  // The intro once and then one loop, marked for a game to repeat it (see PlanSeamlessLoop):
+  // no tail, no fade, and `loops` does not count.
+  bool seamless = false;
+  // Scale the whole file, by one gain, to the integrated loudness `loudness` in LUFS, the
+  // true peak at or below kTruePeakCeiling; otherwise the render keeps its own level.
+  bool normalise = false;
+  double loudness = -16;
+  // The file's title tag; empty: none.
+  std::string title;
+  // The loop ends at the end of the last note's measure (LastNoteEnd), not the song's.
+  bool end_at_last_note = false;
 };
 
 // Why `settings` cannot be used, for a message ("a fade of 9 s is longer than the 6.4 s
@@ -43,6 +59,10 @@ SampleType DefaultSample(Container container);
 // Frames of the song before any tail, and at most in the file.
 uint64_t SongFrames(const SongData& song, const ExportSettings& settings);
 uint64_t MostFrames(const SongData& song, const ExportSettings& settings);
+
+// The step at the end of the measure in which the last note ends, where it lies before the
+// loop end and after the loop start; otherwise the loop end.
+int32_t LastNoteEnd(const SongData& song);
 
 // The tracks a stem export writes, in order: those with notes (and not muted, when mutes
 // are honoured).
@@ -66,6 +86,9 @@ struct ExportResult {
   std::string path;   // the file the error is said of
   std::string error;  // said of that file: "could not be written (No space left on device)"
   std::vector<std::string> files;  // written, when done
+  uint64_t frames = 0;             // in each file, when done
+  // A seamless file's loop equals the long render's loops after it; false when none settled.
+  bool loop_steady = true;
 };
 
 // Renders and writes `target` (or, for stems, the files in the folder `target`, made if
@@ -76,8 +99,8 @@ struct ExportResult {
 ExportResult ExportSong(SongData& song, const ExportSettings& settings, const std::string& target,
                         const std::string& input, const std::function<void(double)>& progress = {},
                         const std::atomic<bool>* cancel = nullptr);
-// A 16-bit WAV of the mix to the descriptor `fd` (standard output): its length is known up
-// front, so the tail is padded with silence to its longest.
+// The 16-bit WAV that ExportSong writes, byte for byte, to the descriptor `fd` (standard
+// output): a pipe cannot seek back to fill in a header, so the file is made whole first.
 ExportResult ExportSongToStream(SongData& song, const ExportSettings& settings, int fd);
 
 class AudioExportJob {

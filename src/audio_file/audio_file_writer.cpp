@@ -71,6 +71,47 @@ std::vector<uint8_t> StreamHeader(const AudioFormat& f, uint64_t data_bytes) {
   return h;
 }
 
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// libsndfile gives float samples the 16-byte fmt chunk of PCM; every other format's fmt
+// carries a cbSize field too (strict readers warn without it). The optional PEAK chunk gives
+// way to a JUNK chunk two bytes shorter, so the samples stay where they are. False when the
+// header is not the one expected.
+bool ExtendFloatFmt(std::vector<uint8_t>& h) {
+  std::vector<uint8_t> out(h.begin(), h.begin() + 12);
+  bool extended = false, replaced = false;
+  for (size_t at = 12; at + 8 <= h.size();) {
+    const std::string id(h.begin() + static_cast<long>(at), h.begin() + static_cast<long>(at) + 4);
+    const uint32_t size = Le32(&h[at + 4]);
+    if (id == "data") {
+      out.insert(out.end(), h.begin() + static_cast<long>(at), h.end());
+      break;
+    }
+    if (at + 8 + size > h.size()) return false;
+    const auto body = h.begin() + static_cast<long>(at + 8);
+    if (id == "fmt " && size == 16) {
+      out.insert(out.end(), {'f', 'm', 't', ' '});
+      AppendLE32(out, 18);
+      out.insert(out.end(), body, body + 16);
+      AppendLE16(out, 0);
+      extended = true;
+    } else if (id == "PEAK" && size >= 2) {
+      out.insert(out.end(), {'J', 'U', 'N', 'K'});
+      AppendLE32(out, size - 2);
+      out.insert(out.end(), size - 2, 0);
+      replaced = true;
+    } else {
+      out.insert(out.end(), h.begin() + static_cast<long>(at), body + size + (size & 1));
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (!extended || !replaced || out.size() != h.size()) return false;
+  h = std::move(out);
+  return true;
+}
+
 }  // namespace
 
 // Gathers libsndfile's sequential writes into large blocks; a seek elsewhere (to fill in a
@@ -143,6 +184,24 @@ SNDFILE* Sound(void* p) {
   return static_cast<SNDFILE*>(p);
 }
 
+// A WAV's title and its one forward loop (a smpl chunk), written with the header.
+bool Mark(SNDFILE* sound, const AudioTags& tags) {
+  if (!tags.title.empty()) sf_set_string(sound, SF_STR_TITLE, tags.title.c_str());
+  if (tags.loop_length == 0) return true;
+  if (tags.loop_start + tags.loop_length > std::numeric_limits<uint32_t>::max()) return false;
+  SF_INSTRUMENT instrument{};
+  instrument.basenote = 60;
+  instrument.velocity_hi = 127;
+  instrument.key_hi = 127;
+  instrument.loop_count = 1;
+  instrument.loops[0].mode = SF_LOOP_FORWARD;
+  instrument.loops[0].start = static_cast<uint32_t>(tags.loop_start);
+  // libsndfile takes the end one past the loop's last frame and writes that last frame.
+  instrument.loops[0].end = static_cast<uint32_t>(tags.loop_start + tags.loop_length);
+  instrument.loops[0].count = 0;
+  return sf_command(sound, SFC_SET_INSTRUMENT, &instrument, sizeof instrument) == SF_TRUE;
+}
+
 }  // namespace
 
 AudioFileWriter::AudioFileWriter() = default;
@@ -181,6 +240,8 @@ bool AudioFileWriter::Open(const std::string& target, const std::string& input,
   }
   // A sample at full scale stays there instead of wrapping round to the other extreme.
   sf_command(Sound(sound_), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  if (format.container == Container::kWav && !Mark(Sound(sound_), format.tags))
+    return Fail("could not be encoded (its loop could not be marked)");
   if (format.container == Container::kFlac) {
     double level = 0.5;  // libFLAC's default level: as small as the higher ones, much faster
     sf_command(Sound(sound_), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
@@ -295,7 +356,32 @@ bool AudioFileWriter::Prepare() {
   if (io_->failed || !io_->Flush()) return Fail(file_.Error());
   if (closed != 0)
     return Fail("could not be encoded (" + std::string(sf_error_number(closed)) + ")");
+  if (format_.container != Container::kWav && !format_.tags.Empty() && !Tag()) return false;
+  if (format_.container == Container::kWav && format_.sample == SampleType::kFloat32 &&
+      !format_.rf64 && !ExtendFmt())
+    return false;
   if (!file_.Prepare()) return Fail(file_.Error().empty() ? "could not be written" : file_.Error());
+  return true;
+}
+
+bool AudioFileWriter::ExtendFmt() {
+  std::vector<uint8_t> header(static_cast<size_t>(std::min<uint64_t>(file_.Size(), 4096)));
+  if (file_.ReadAt(0, header) != static_cast<int64_t>(header.size())) return Fail(file_.Error());
+  if (!ExtendFloatFmt(header)) return Fail("could not be encoded (an unexpected WAV header)");
+  if (!file_.WriteAt(0, header)) return Fail(file_.Error());
+  return true;
+}
+
+bool AudioFileWriter::Tag() {
+  // Encoded files are small: the tags are put in over a copy in memory.
+  std::vector<uint8_t> bytes(file_.Size());
+  if (file_.ReadAt(0, bytes) != static_cast<int64_t>(bytes.size())) return Fail(file_.Error());
+  const size_t encoded = bytes.size();
+  if (const std::string problem = AddTags(bytes, format_.container, format_.tags); !problem.empty())
+    return Fail("could not be tagged (" + problem + ")");
+  // Pages may be laid out anew, shorter than the encoder's.
+  if (!file_.WriteAt(0, bytes) || (bytes.size() < encoded && !file_.Truncate(bytes.size())))
+    return Fail(file_.Error());
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "audio_file/audio_format.h"
+#include "audio_file/audio_tags.h"
 #include "core/atomic_file.h"
 
 namespace zym {
@@ -24,6 +25,8 @@ struct AudioFormat {
   int channels = 2;
   // WAV only: write RF64, which has no 4 GiB limit (see NeedsRf64).
   bool rf64 = false;
+  // The title and the loop marks: a WAV's smpl loop and INFO title, the others' tags.
+  AudioTags tags;
 };
 
 // The most sample bytes a RIFF WAV file holds beside its header and the encoder's chunks.
@@ -67,6 +70,8 @@ class AudioFileWriter {
  private:
   bool Fail(std::string error);
   bool StreamWrite(std::span<const uint8_t> bytes);
+  bool Tag();
+  bool ExtendFmt();
 
   AtomicFile file_;
   std::unique_ptr<Io> io_;

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio_file/audio_export.h"
@@ -22,6 +24,15 @@ bool ParseInt(const std::string& text, int low, int high, int& out) {
   const auto v = ParseWholeNumber(text);
   if (!v || *v < low || *v > high) return false;
   out = static_cast<int>(*v);
+  return true;
+}
+
+bool ParseLoudness(const std::string& text, double& out) {
+  double v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+  if (!(v >= kLowestLoudness && v <= kHighestLoudness)) return false;
+  out = v;
   return true;
 }
 
@@ -45,6 +56,7 @@ int RunRender(std::span<const std::string> args) {
   std::string song_path, out_path, format_name, bits_name;
   ExportSettings settings;
   bool rate_given = false;
+  std::optional<std::string> title;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
@@ -67,6 +79,19 @@ int RunRender(std::span<const std::string> args) {
       format_name = args[++i];
     } else if (a == "--stems") {
       settings.stems = true;
+    } else if (a == "--seamless") {
+      settings.seamless = true;
+    } else if (a == "--loudness" && has_value) {
+      double lufs = 0;
+      if (!ParseLoudness(args[++i], lufs))
+        return UsageError(kName, "--loudness takes LUFS from -70 to 0");
+      settings.normalise = true;
+      settings.loudness = lufs;
+    } else if (a == "--title" && has_value) {
+      title = args[++i];
+    } else if (a == "--end" && has_value) {
+      if (args[++i] != "last-note") return UsageError(kName, "--end takes last-note");
+      settings.end_at_last_note = true;
     } else if (!a.empty() && a[0] == '-') {
       return UsageError(kName, "unknown option " + a);
     } else if (song_path.empty()) {
@@ -76,6 +101,9 @@ int RunRender(std::span<const std::string> args) {
     }
   }
   if (song_path.empty() || out_path.empty()) return UsageError(kName, "expects SONG -o OUT");
+  if (settings.seamless && settings.fade_seconds > 0)
+    return UsageError(kName, "--seamless loops the file: it takes no --fade");
+  settings.title = title.value_or(std::filesystem::path(song_path).stem().string());
 
   const bool to_stdout = out_path == "-";
   if (!format_name.empty() && !settings.stems)
@@ -119,8 +147,16 @@ int RunRender(std::span<const std::string> args) {
   if (const std::string problem = SettingsProblem(*song, settings); !problem.empty())
     return UsageError(kName, "--fade: " + problem);
 
+  // A loop whose length is not a whole number of frames cannot repeat exactly.
+  auto warn_unsteady = [&song_path](const ExportResult& r) {
+    if (!r.loop_steady)
+      std::cerr << "zymbala-cli: " << song_path
+                << ": the loop does not repeat sample for sample at this rate; its seam may be "
+                   "heard\n";
+  };
   if (to_stdout) {
     const ExportResult r = ExportSongToStream(*song, settings, STDOUT_FILENO);
+    warn_unsteady(r);
     if (r.status == ExportStatus::kDone) return kOk;
     std::cerr << "zymbala-cli: standard output " << r.error << "\n";
     return kBadInput;
@@ -141,6 +177,7 @@ int RunRender(std::span<const std::string> args) {
     if (fraction >= 1.0) std::fprintf(stderr, "\n");
   };
   const ExportResult r = ExportSong(*song, settings, out_path, song_path, progress);
+  warn_unsteady(r);
   if (r.status == ExportStatus::kDone) return kOk;
   if (terminal && shown >= 0 && shown < 100) std::fprintf(stderr, "\n");
   ReportWriteFailure(r.path, r.error);
@@ -150,13 +187,18 @@ int RunRender(std::span<const std::string> args) {
 const RegisterCommand kRender(
     {"render",
      "SONG -o OUT [--loops N] [--rate HZ] [--fade SECONDS] [--bits 16|24|32f] "
-     "[--stems [--format wav|flac|ogg|opus|mp3]]",
+     "[--stems [--format wav|flac|ogg|opus|mp3]] [--seamless] [--loudness LUFS] [--title T] "
+     "[--end last-note]",
      "play the song into an audio file whose type follows OUT's extension (.wav .flac .ogg "
      ".opus .mp3), at 48000 Hz unless --rate says otherwise (Opus takes only 48000 Hz, MP3 "
      "the MPEG rates up to 48000 Hz); --bits for WAV (16, 24, 32f) and FLAC (16, 24); --fade "
      "fades out over the song's last seconds and ends there; --stems writes one file per track "
-     "with notes into the folder OUT (NN-TRACK.wav, mutes ignored); -o - writes 16-bit WAV to "
-     "standard output",
+     "with notes into the folder OUT (NN-TRACK.wav, mutes ignored, each as long as the mix); -o - "
+     "writes 16-bit WAV to "
+     "standard output; --seamless writes the intro and one loop, marked for games to repeat; "
+     "--loudness scales the whole file to that integrated loudness (true peak at most -1 "
+     "dBTP); --title sets the title tag (default: the song's file name); --end last-note ends "
+     "the loop at the end of the last note's measure",
      RunRender});
 
 }  // namespace

@@ -164,6 +164,17 @@ bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
   return true;
 }
 
+bool AtomicFile::Truncate(uint64_t size) {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = "could not be written";
+    return false;
+  }
+  while (ftruncate(fd_, static_cast<off_t>(size)) != 0)
+    if (errno != EINTR) return Fail();
+  size_ = size;
+  return true;
+}
+
 int64_t AtomicFile::ReadAt(uint64_t offset, std::span<uint8_t> bytes) {
   if (fd_ < 0) return -1;
   size_t done = 0;

@@ -50,6 +50,8 @@ class AtomicFile {
   // Writes at `offset` from the start, over bytes already written or past the end (an encoder
   // that seeks back to fill in its header, or forward over a gap).
   bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
+  // Cuts what was written to its first `size` bytes (a file rewritten shorter in place).
+  bool Truncate(uint64_t size);
   // Reads back what was written at `offset`, for an encoder that checks its own header; the
   // number of bytes read, -1 on failure.
   int64_t ReadAt(uint64_t offset, std::span<uint8_t> bytes);

@@ -144,6 +144,15 @@ constexpr std::array kTexts{
     Entry{OwnText::kSettingsForSessionOnly,
           "settings are kept for this session only: neither XDG_CONFIG_HOME nor HOME is set"},
     Entry{OwnText::kAutosaveFailed, "Autosave failed: {}"},
+    Entry{OwnText::kSeamlessLoop, "&Seamless loop (for games)"},
+    Entry{OwnText::kSeamlessLoopTip,
+          "The intro once, then one loop marked for a game to repeat: no tail, no fade"},
+    Entry{OwnText::kNormaliseTo, "&Normalise to"},
+    Entry{OwnText::kLoopPastLastNote,
+          "The loop runs to measure {}, {} measures after the last note."},
+    Entry{OwnText::kEndAfterLastNote, "End after the last note's measure"},
+    Entry{OwnText::kExportWholeLoop, "Export the whole loop"},
+    Entry{OwnText::kExported, "Exported {}, {}"},
 };
 
 constexpr bool InOrder() {

@@ -143,7 +143,16 @@ enum class OwnText {
   kSettingsForSessionOnly,
   // The status line after an autosave failed.
   kAutosaveFailed,  // why
-  kLast = kAutosaveFailed,
+  // The audio export: its game and loudness choices, the offer to end the file after the
+  // last note, and the status line once it is done.
+  kSeamlessLoop,
+  kSeamlessLoopTip,
+  kNormaliseTo,
+  kLoopPastLastNote,  // the loop end's measure, measures after the last note's
+  kEndAfterLastNote,
+  kExportWholeLoop,
+  kExported,  // file name, duration
+  kLast = kExported,
 };
 
 // The text as written, with its "{}" fields unfilled.

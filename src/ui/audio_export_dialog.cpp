@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/own_texts.h"
 #include "ui/dialog_buttons.h"
 
 namespace zym::ui {
@@ -86,12 +87,45 @@ AudioExportDialog::AudioExportDialog(ExportSettings& draft, AudioExportRules rul
   mutes_->setObjectName("Mutes");
   mutes_->setChecked(draft_.honour_mutes);
   layout->addWidget(mutes_);
+  seamless_ = new QCheckBox(Text(OwnTextOf(OwnText::kSeamlessLoop)), this);
+  seamless_->setObjectName("Seamless");
+  seamless_->setToolTip(Text(OwnTextOf(OwnText::kSeamlessLoopTip)));
+  seamless_->setChecked(draft_.seamless);
+  layout->addWidget(seamless_);
+  auto* loudness_row = new QHBoxLayout;
+  normalise_ = new QCheckBox(Text(OwnTextOf(OwnText::kNormaliseTo)), this);
+  normalise_->setObjectName("Normalise");
+  normalise_->setChecked(draft_.normalise);
+  loudness_ = new QDoubleSpinBox(this);
+  loudness_->setObjectName("Loudness");
+  loudness_->setAccessibleName("Loudness");
+  loudness_->setRange(kLowestLoudness, kHighestLoudness);
+  loudness_->setDecimals(1);
+  loudness_->setSingleStep(0.5);
+  loudness_->setSuffix(" LUFS");
+  loudness_->setValue(draft_.loudness);
+  loudness_row->addWidget(normalise_);
+  loudness_row->addWidget(loudness_);
+  loudness_row->addStretch();
+  layout->addLayout(loudness_row);
 
   AddOkRow(this, layout, [this] { PressOk(); });
 
   ShowRates();
+  ShowWhatApplies();
   connect(format_, &QComboBox::currentIndexChanged, this, [this] { FormatChosen(); });
   LeaveRoomForDrawnTexts(*this);
+=======
+  connect(seamless_, &QCheckBox::toggled, this, [this] { ShowWhatApplies(); });
+  connect(normalise_, &QCheckBox::toggled, this, [this] { ShowWhatApplies(); });
+}
+
+void AudioExportDialog::ShowWhatApplies() {
+  // A seamless file holds one loop and goes round without a fade.
+  loops_->setEnabled(!seamless_->isChecked());
+  fade_->setEnabled(!seamless_->isChecked());
+  loudness_->setEnabled(normalise_->isChecked());
+>>>>>>> i24
 }
 
 void AudioExportDialog::ShowRates() {
@@ -125,6 +159,9 @@ void AudioExportDialog::TakeFields() {
   draft_.fade_seconds = fade_->value();
   draft_.stems = stems_->isChecked();
   draft_.honour_mutes = mutes_->isChecked();
+  draft_.seamless = seamless_->isChecked();
+  draft_.normalise = normalise_->isChecked();
+  draft_.loudness = loudness_->value();
 }
 
 void AudioExportDialog::PressOk() {

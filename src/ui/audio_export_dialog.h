@@ -1,7 +1,8 @@
 // The audio export's choices: the format (container and sample type in one list), the sample
-// rate, the number of loops, the fade-out, one file per track and whether the track bar's
-// mutes count. The rate list follows the format, so that only rates the format takes can be
-// chosen. Each control's objectName is its name below; OK is "1" and Cancel "2". UI thread.
+// rate, the number of loops, the fade-out, one file per track, whether the track bar's
+// mutes count, a seamless loop for games and a loudness to normalise to. The rate list follows the
+// format, so that only rates the format takes can be chosen. Each control's objectName is its name
+// below; OK is "1" and Cancel "2". UI thread.
 #pragma once
 
 #include <functional>
@@ -40,6 +41,7 @@ class AudioExportDialog : public QDialog {
   void FormatChosen();
   void ShowRates();
   void TakeFields();
+  void ShowWhatApplies();
 
   ExportSettings& draft_;
   AudioExportRules rules_;
@@ -50,6 +52,9 @@ class AudioExportDialog : public QDialog {
   QDoubleSpinBox* fade_ = nullptr;
   QCheckBox* stems_ = nullptr;
   QCheckBox* mutes_ = nullptr;
+  QCheckBox* seamless_ = nullptr;
+  QCheckBox* normalise_ = nullptr;
+  QDoubleSpinBox* loudness_ = nullptr;
 };
 
 }  // namespace zym::ui

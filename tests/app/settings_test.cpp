@@ -244,10 +244,13 @@ TEST(Settings, AudioExportChoicesAreWrittenAndReadBack) {
   a.fade_seconds = 3.5;
   a.stems = true;
   a.honour_mutes = true;
+  a.seamless = true;
+  a.normalise = true;
+  a.loudness = -14.5;
   ASSERT_TRUE(SaveSettingsFile(path.string(), s).ok);
   const std::string text = ReadText(path);
   EXPECT_NE(text.find("[AUDIO_EXPORT]\nFormat=wav32f\nRate=96000\nLoops=12\nFade=3.5\nStems=1\n"
-                      "Mutes=1\n"),
+                      "Mutes=1\nSeamless=1\nNormalise=1\nLoudness=-14.5\n"),
             std::string::npos)
       << text;
   const ExportSettings back = LoadSettingsFile(path.string(), 2026).audio_export;
@@ -258,6 +261,9 @@ TEST(Settings, AudioExportChoicesAreWrittenAndReadBack) {
   EXPECT_EQ(back.fade_seconds, 3.5);
   EXPECT_TRUE(back.stems);
   EXPECT_TRUE(back.honour_mutes);
+  EXPECT_TRUE(back.seamless);
+  EXPECT_TRUE(back.normalise);
+  EXPECT_EQ(back.loudness, -14.5);
 }
 
 TEST(Settings, BadAudioExportValuesGiveTheirDefaults) {
@@ -265,7 +271,8 @@ TEST(Settings, BadAudioExportValuesGiveTheirDefaults) {
   // Every value out of what the dialog can choose, each key falling back on its own.
   const ExportSettings bad =
       ReadSettings(IniFile::Parse("[AUDIO_EXPORT]\nFormat=flac32f\nRate=22050\nLoops=0\n"
-                                  "Fade=-1\nStems=2\nMutes=yes\n"),
+                                  "Fade=-1\nStems=2\nMutes=yes\nSeamless=3\nNormalise=-1\n"
+                                  "Loudness=5\n"),
                    2026)
           .audio_export;
   EXPECT_EQ(bad.container, d.container);
@@ -275,6 +282,9 @@ TEST(Settings, BadAudioExportValuesGiveTheirDefaults) {
   EXPECT_EQ(bad.fade_seconds, d.fade_seconds);
   EXPECT_EQ(bad.stems, d.stems);
   EXPECT_EQ(bad.honour_mutes, d.honour_mutes);
+  EXPECT_EQ(bad.seamless, d.seamless);
+  EXPECT_EQ(bad.normalise, d.normalise);
+  EXPECT_EQ(bad.loudness, d.loudness);
 
   struct Case {
     const char* text;

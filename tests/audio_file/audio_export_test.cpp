@@ -77,6 +77,7 @@ TEST(AudioExport, TheJobsWavEqualsTheCommandLinesAndTheRender) {
   ExportSettings settings;
   settings.rate = 22050;
   settings.loops = 2;
+  settings.title = "demo";  // the command line's title: the song's file name
   song->muted[1].store(1);  // the export ignores the track bar's mutes unless asked
   AudioExportJob job(*song, settings, dir.File("job.wav"));
   job.Start();
@@ -92,7 +93,7 @@ TEST(AudioExport, TheJobsWavEqualsTheCommandLinesAndTheRender) {
   const std::vector<uint8_t> job_bytes = test::ReadBytes(dir.File("job.wav"));
   EXPECT_TRUE(job_bytes == test::ReadBytes(dir.File("cli.wav")));
 
-  // The samples are the render's, behind a plain 44-byte header.
+  // The samples are the render's, behind a header with the title's INFO chunk.
   std::vector<uint8_t> rendered;
   song->muted[1].store(0);
   RenderOptions options;
@@ -102,8 +103,8 @@ TEST(AudioExport, TheJobsWavEqualsTheCommandLinesAndTheRender) {
     const auto* b = reinterpret_cast<const uint8_t*>(block.data());
     rendered.insert(rendered.end(), b, b + block.size_bytes());
   });
-  ASSERT_EQ(job_bytes.size(), 44 + rendered.size());
-  EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), job_bytes.begin() + 44));
+  ASSERT_EQ(job_bytes.size(), 44 + 26 + rendered.size());
+  EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), job_bytes.begin() + 44 + 26));
 }
 #endif
 
@@ -178,6 +179,32 @@ TEST(AudioExport, StemNamesFollowTheTrackBar) {
   EXPECT_EQ(StemName(7, Container::kWav), "08-8.wav");
   EXPECT_EQ(StemName(8, Container::kFlac), "09-Q.flac");
   EXPECT_EQ(StemName(15, Container::kMp3), "16-I.mp3");
+}
+
+TEST(AudioExport, TheTailHoldsNothingOfTheNextLoop) {
+  // A short hit on the loop's first step and nothing after it: the exported file ends at the
+  // loop end, whatever the count of loops (the look-ahead once let loop N + 1 start).
+  test::TempDir dir;
+  auto song = test::NewSong();
+  song->info.loop_start = 0;
+  song->info.loop_end = 32;
+  song->Track(8).instrument = 0;
+  test::AppendEvent(*song, 8, 0, 27, 1);
+  for (const int loops : {1, 2, 3}) {
+    SCOPED_TRACE(loops);
+    ExportSettings settings;
+    settings.loops = loops;
+    const std::string path = dir.File("hit.wav");
+    ASSERT_EQ(ExportSong(*song, settings, path, {}).status, ExportStatus::kDone);
+    EXPECT_EQ(test::ReadSoundFile(path).Frames(), SongFrames(*song, settings));
+  }
+  // With --end last-note the loop ends after the hit's measure.
+  ExportSettings ended;
+  ended.end_at_last_note = true;
+  const std::string path = dir.File("ended.wav");
+  ASSERT_EQ(ExportSong(*song, ended, path, {}).status, ExportStatus::kDone);
+  EXPECT_EQ(test::ReadSoundFile(path).Frames(), 16u * 128 * 48);
+  EXPECT_EQ(song->info.loop_end, 32) << "the song keeps its own loop";
 }
 
 TEST(AudioExport, AFadeEndsTheFileInSilenceAtTheSongsEnd) {

@@ -464,8 +464,12 @@ TEST_F(CliFaults, RenderWritesACompleteWavFile) {
   const std::vector<uint8_t> wav = test::ReadBytes(target);
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ(ReadLE32(wav.data() + 4), wav.size() - 8);
-  EXPECT_EQ(ReadLE32(wav.data() + 40), wav.size() - 44);
   EXPECT_EQ(ReadLE32(wav.data() + 24), 8000u);
+  // The samples fill the file from the data chunk to its end (the title's chunk before it).
+  const std::string bytes(wav.begin(), wav.end());
+  const size_t data = bytes.find("data", 36);
+  ASSERT_NE(data, std::string::npos);
+  EXPECT_EQ(ReadLE32(wav.data() + data + 4), wav.size() - data - 8);
   // The replaced file's mode is kept.
   EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0640));
 }
@@ -522,21 +526,94 @@ TEST_F(CliFaults, RenderWritesTheTypeItsExtensionNames) {
   EXPECT_EQ(SoxSays(dir.File("new/stems/09-Q.ogg")).substr(0, 8), "2 48000 ");
 }
 
-TEST_F(CliTool, RenderToStandardOutputFeedsAPipe) {
+TEST_F(CliFaults, FloatWavsHaveTheFullHeaderAndStemsTheMixsLength) {
+  const std::string song = dir.File("in.zym");
+  // A float WAV's fmt chunk carries cbSize (sox warned of a missing extended part).
+  ASSERT_EQ(Run({{"render", song, "-o", dir.File("f.wav"), "--bits", "32f"}}).status, 0);
+  const std::vector<uint8_t> f = test::ReadBytes(dir.File("f.wav"));
+  ASSERT_GT(f.size(), 64u);
+  EXPECT_EQ(std::string(f.begin() + 12, f.begin() + 16), "fmt ");
+  EXPECT_EQ(ReadLE32(f.data() + 16), 18u);
+  EXPECT_EQ(f[20], 3) << "IEEE float";
+  EXPECT_EQ(f[36] | f[37] << 8, 0) << "cbSize";
+  const CliRun sox = Cli("sox '" + dir.File("f.wav") + "' -n stat", dir);
+  EXPECT_EQ(sox.err.find("WARN"), std::string::npos) << sox.err;
+  EXPECT_EQ(SoxSays(dir.File("f.wav")), "2 48000 770048");
+
+  // Every stem lasts as long as the mix, so that they line up (they ran 737,280 to 770,048).
+  ASSERT_EQ(Run({{"render", song, "-o", dir.File("mix.wav")}}).status, 0);
+  ASSERT_EQ(Run({{"render", song, "-o", dir.File("stems"), "--stems"}}).status, 0);
+  const std::string mix = SoxSays(dir.File("mix.wav"));
+  const std::set<std::string> stems = Listing(dir.File("stems"));
+  ASSERT_EQ(stems.size(), 9u);
+  for (const std::string& name : stems) EXPECT_EQ(SoxSays(dir.File("stems/" + name)), mix) << name;
+}
+
+// Integrated loudness and true peak as ffmpeg's ebur128 filter measures them.
+struct Measured {
+  double lufs = 0, peak = 0;
+};
+Measured MeasureWithFfmpeg(const std::string& path) {
+  FILE* p = popen(("ffmpeg -nostats -hide_banner -i '" + path +
+                   "' -af ebur128=peak=true -f null - 2>&1 | grep -E '^ +(I|Peak):'")
+                      .c_str(),
+                  "r");
+  std::string out;
+  char line[128];
+  while (fgets(line, sizeof line, p)) out += line;
+  pclose(p);
+  Measured m{100, 100};
+  std::sscanf(out.c_str(), " I: %lf LUFS Peak: %lf", &m.lufs, &m.peak);
+  return m;
+}
+
+TEST_F(CliTool, LoudnessScalesTheWholeFileUnderATruePeakCeiling) {
   const std::string song = "'" + test::DemoSongPath() + "'";
-  ASSERT_EQ(Cli("render " + song + " --rate 8000 -o " + Quoted("file.wav"), dir).status, 0);
-  const CliRun piped =
-      Cli("render " + song + " --rate 8000 -o - | sox -t wav - " + Quoted("piped.wav"), dir);
-  ASSERT_EQ(piped.status, 0) << piped.err;
-  // The same samples, then silence to the longest tail that the header had to allow for.
-  const std::vector<uint8_t> file = test::ReadBytes(dir.File("file.wav"));
-  const std::vector<uint8_t> through = test::ReadBytes(dir.File("piped.wav"));
-  // 15.36 s of song at 8000 Hz, then the 3 s a tail may take.
-  ASSERT_EQ(through.size(), 44 + (122880 + 3 * 8000) * 4u);
-  ASSERT_GT(file.size(), 44u);
-  EXPECT_TRUE(std::equal(file.begin() + 44, file.end(), through.begin() + 44));
-  EXPECT_TRUE(std::all_of(through.begin() + static_cast<long>(file.size()), through.end(),
-                          [](uint8_t b) { return b == 0; }));
+  struct Case {
+    std::string args, file;
+    double target;
+    bool reached;  // false: the true peak ceiling holds the gain back
+  };
+  const Case cases[] = {
+      {"--loudness -16", "a.wav", -16, true},
+      {"--loudness -14 --seamless", "b.flac", -14, true},
+      {"--loudness -23.5 --bits 24", "c.wav", -23.5, true},
+      {"--loudness -3", "d.wav", -3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun run = Cli("render " + song + " " + c.args + " -o " + Quoted(c.file), dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Measured m = MeasureWithFfmpeg(dir.File(c.file));
+    if (c.reached)
+      EXPECT_NEAR(m.lufs, c.target, 0.5);
+    else
+      EXPECT_LT(m.lufs, c.target - 0.5);
+    EXPECT_LE(m.peak, -1.0);
+  }
+  // Without the option the render keeps its own level, louder than game music.
+  ASSERT_EQ(Cli("render " + song + " -o " + Quoted("plain.wav"), dir).status, 0);
+  EXPECT_NEAR(MeasureWithFfmpeg(dir.File("plain.wav")).lufs, -9.5, 0.5);
+}
+
+TEST_F(CliTool, RenderToStandardOutputWritesTheFilesBytes) {
+  const std::string song = "'" + test::DemoSongPath() + "'";
+  // Standard output once padded its WAV to the longest tail a render may have.
+  for (const std::string& extra : {std::string(" --rate 8000"), std::string(" --seamless"),
+                                   std::string(" --loops 2 --title Theme")}) {
+    SCOPED_TRACE(extra);
+    ASSERT_EQ(Cli("render " + song + extra + " -o " + Quoted("file.wav"), dir).status, 0);
+    const CliRun piped =
+        Cli("render " + song + extra + " -o - | cat > " + Quoted("piped.wav"), dir);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    const std::vector<uint8_t> file = test::ReadBytes(dir.File("file.wav"));
+    ASSERT_GT(file.size(), 44u);
+    EXPECT_TRUE(file == test::ReadBytes(dir.File("piped.wav")));
+  }
+  // And sox reads it from a pipe.
+  const CliRun sox =
+      Cli("render " + song + " --rate 8000 -o - | sox -t wav - " + Quoted("sox.wav"), dir);
+  ASSERT_EQ(sox.status, 0) << sox.err;
 }
 
 // A song of the given tempo and loop, saved as `path`.
@@ -546,6 +623,20 @@ void SaveLongSong(const std::string& path, int wait, int32_t loop_end) {
   song->info.loop_start = 0;
   song->info.loop_end = loop_end;
   ASSERT_TRUE(SaveSong(*song, path));
+}
+
+TEST_F(CliFaults, ASeamlessLoopThatCannotRepeatExactlySaysSo) {
+  // 17 steps of 125 ms are 93,712.5 frames at 44,100 Hz, a whole number at 48,000 Hz.
+  SaveLongSong(dir.File("odd.zym"), 125, 17);
+  for (const char* rate : {"44100", "48000"}) {
+    SCOPED_TRACE(rate);
+    const Ended ended = Run(
+        {{"render", dir.File("odd.zym"), "-o", dir.File("odd.wav"), "--rate", rate, "--seamless"}});
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(ended.err.find("does not repeat sample for sample") != std::string::npos,
+              std::string(rate) == "44100")
+        << ended.err;
+  }
 }
 
 TEST_F(CliFaults, ARenderLargerThanTheFileSystemTakesIsRefusedUpFront) {
@@ -617,6 +708,10 @@ TEST_F(CliTool, OptionsOutOfRangeAreUsageErrors) {
       {"render " + song + " -o " + Quoted("stems") + " --stems --format aiff", 2,
        "--format takes wav, flac, ogg, opus or mp3"},
       {"render " + song + " -o - --stems", 2, "--stems writes files, not -o -"},
+      {"render " + song + to_wav + " --loudness 3", 2, "--loudness takes LUFS from -70 to 0"},
+      {"render " + song + to_wav + " --loudness loud", 2, "--loudness takes LUFS"},
+      {"render " + song + to_wav + " --seamless --fade 2", 2, "--seamless loops the file"},
+      {"render " + song + to_wav + " --end first-note", 2, "--end takes last-note"},
       {"render " + song + " -o - --bits 24", 2, "standard output takes 16-bit WAV only"},
       {"score " + song + to_png + " --zoom 17", 2, "--zoom expects a note width of 4 to 16"},
       {"score " + song + to_png + " --step 4097", 2, "--step takes a step from 0 to 4096"},

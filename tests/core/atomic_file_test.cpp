@@ -358,6 +358,20 @@ TEST(AtomicFile, EndingWithoutCommitKeepsTheOldFile) {
   }
 }
 
+TEST(AtomicFile, ARewriteInPlaceMayCutTheFileShorter) {
+  // A tagger lays the pages out anew, shorter than the encoder wrote them.
+  TempDir dir;
+  const std::string target = dir.File("theme.opus");
+  AtomicFile file;
+  ASSERT_TRUE(file.Open(target));
+  ASSERT_TRUE(file.Write(Bytes("encoded and padded")));
+  ASSERT_TRUE(file.WriteAt(0, Bytes("tagged")));
+  ASSERT_TRUE(file.Truncate(6));
+  EXPECT_EQ(file.Size(), 6u);
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadBytes(target), Bytes("tagged"));
+}
+
 TEST(TemporaryFiles, RemovingThemLeavesTheTargetsAsTheyWere) {
   TempDir dir;
   std::vector<std::unique_ptr<AtomicFile>> files;

@@ -1,11 +1,13 @@
 #include "app/features/audio_export.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/commands/command_ids.h"
 #include "core/atomic_file.h"
+#include "core/own_texts.h"
 
 namespace zym::app {
 
@@ -44,6 +46,33 @@ std::optional<std::pair<Container, SampleType>> AudioFormatFromKey(std::string_v
   return std::nullopt;
 }
 
+ExportSettings EffectiveSettings(const ExportSettings& choices) {
+  ExportSettings s = choices;
+  if (s.seamless) s.fade_seconds = 0;
+  return s;
+}
+
+std::optional<int32_t> MeasuresPastLastNote(const SongData& song) {
+  const int32_t per = std::max(1, song.info.StepsPerMeasure());
+  const int32_t past = (song.info.loop_end - LastNoteEnd(song)) / per;
+  if (past < kFarMeasures) return std::nullopt;
+  return past;
+}
+
+std::string LoopPastLastNoteText(const SongData& song, int32_t measures) {
+  const int32_t per = std::max(1, song.info.StepsPerMeasure());
+  return FillOwnText(OwnText::kLoopPastLastNote,
+                     {CountText(song.info.loop_end / per), CountText(measures)});
+}
+
+std::string ExportedText(const std::string& path, uint64_t frames, int rate) {
+  const uint64_t seconds = frames / static_cast<uint64_t>(std::max(1, rate));
+  char duration[32];
+  std::snprintf(duration, sizeof duration, "%llu:%02u",
+                static_cast<unsigned long long>(seconds / 60), static_cast<unsigned>(seconds % 60));
+  return FillOwnText(OwnText::kExported, {fs::path(path).filename().string(), duration});
+}
+
 void AudioExportModel::SetContainer(Container container) {
   draft.container = container;
   if (!TakesSample(container, draft.sample)) draft.sample = DefaultSample(container);
@@ -61,7 +90,7 @@ std::string AudioExportModel::Problem() const {
            std::to_string(kMaxLoops);
   if (!(draft.fade_seconds >= 0 && draft.fade_seconds <= kMaxFade))
     return "a fade lasts from 0 to " + std::to_string(static_cast<int>(kMaxFade)) + " seconds";
-  return SettingsProblem(song, draft);
+  return SettingsProblem(song, EffectiveSettings(draft));
 }
 
 void AudioExport::Register(CommandDispatch& dispatch) {
@@ -102,11 +131,19 @@ void AudioExport::ExportFromDialog() {
     return;
   }
   remembered_ = model.draft;
-  const ExportSettings& settings = model.draft;
+  ExportSettings settings = EffectiveSettings(model.draft);
+  const AppState& state = parts_.state;
+  settings.title =
+      state.untitled ? std::string() : fs::path(state.current_file_name).stem().string();
+  if (const std::optional<int32_t> past = MeasuresPastLastNote(parts_.song))
+    settings.end_at_last_note =
+        parts_.messages.AskText(
+            std::string(kAudioExportCaption), LoopPastLastNoteText(parts_.song, *past),
+            std::string(OwnTextOf(OwnText::kEndAfterLastNote)),
+            std::string(OwnTextOf(OwnText::kExportWholeLoop))) == MessageButton::Ok;
 
   const std::optional<std::string> target = ChooseTarget(settings);
   if (!target) return;
-  const AppState& state = parts_.state;
   const std::string input = state.untitled ? std::string() : state.current_file_name;
   // The export never replaces the song it comes from.
   if (!settings.stems && !input.empty() && SameFile(*target, input)) {
@@ -130,6 +167,8 @@ void AudioExport::ExportFromDialog() {
     fs::remove(*target, ec);
   if (result.status == ExportStatus::kFailed)
     Fail(result.path.empty() ? *target : result.path, result.error);
+  if (result.status == ExportStatus::kDone)
+    parts_.shell.ShowInfo(ExportedText(*target, result.frames, settings.rate));
 }
 
 }  // namespace zym::app

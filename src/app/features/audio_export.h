@@ -27,6 +27,19 @@ std::vector<int> DialogRates(Container container);
 std::string AudioFormatKey(Container container, SampleType sample);
 std::optional<std::pair<Container, SampleType>> AudioFormatFromKey(std::string_view key);
 
+// The settings an export of `choices` runs with: a seamless file takes no fade (the one
+// chosen stays remembered for the next export that is not seamless).
+ExportSettings EffectiveSettings(const ExportSettings& choices);
+
+// Measures between the end of the last note's measure and the loop end, when the export
+// should offer to end the file there: a loop that runs at least kFarMeasures past it.
+inline constexpr int32_t kFarMeasures = 8;
+std::optional<int32_t> MeasuresPastLastNote(const SongData& song);
+// "The loop runs to measure 255, 247 measures after the last note."
+std::string LoopPastLastNoteText(const SongData& song, int32_t measures);
+// The status line once done: "Exported theme.ogg, 0:14".
+std::string ExportedText(const std::string& path, uint64_t frames, int rate);
+
 // The export dialog's fields, on a draft so that Cancel leaves the remembered choices alone.
 class AudioExportModel final : public DialogModel {
  public:

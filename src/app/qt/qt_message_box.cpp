@@ -1,9 +1,8 @@
 #include "app/qt/qt_message_box.h"
 
 #include <QMessageBox>
-#include <QString>
-
 #include <QPushButton>
+#include <QString>
 
 #include "core/message_table.h"
 #include "core/own_texts.h"
@@ -97,6 +96,21 @@ ChangedFileAnswer QtMessages::AskAboutChangedFile(const std::string& file) {
   if (box.clickedButton() == overwrite) return ChangedFileAnswer::kOverwrite;
   if (box.clickedButton() == save_as) return ChangedFileAnswer::kSaveAs;
   return ChangedFileAnswer::kCancel;
+}
+
+MessageButton QtMessages::AskText(const std::string& caption, const std::string& text,
+                                  const std::string& ok, const std::string& cancel) {
+  QMessageBox box(owner_);
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  QPushButton* yes = box.addButton(QString::fromStdString(ok), QMessageBox::AcceptRole);
+  QPushButton* no = box.addButton(QString::fromStdString(cancel), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes ? MessageButton::Ok : MessageButton::Cancel;
 }
 
 }  // namespace zym::app

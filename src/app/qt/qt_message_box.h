@@ -19,6 +19,8 @@ class QtMessages : public MessagePresenter {
                        const std::string& why) override;
   void ShowText(const std::string& caption, const std::string& text) override;
   ChangedFileAnswer AskAboutChangedFile(const std::string& file) override;
+  MessageButton AskText(const std::string& caption, const std::string& text, const std::string& ok,
+                        const std::string& cancel) override;
 
  private:
   QWidget* owner_;

@@ -1,8 +1,11 @@
 // File > Export Audio...: refused during playback, the dialog's choices and their checks, the
 // target chooser, the render behind the progress window, Cancel, and the choices remembered
 // in the settings file.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
 #include <set>
@@ -10,6 +13,7 @@
 #include "app/commands/command_ids.h"
 #include "app/features/audio_export.h"
 #include "app/features/track_bar_model.h"
+#include "audio_file/audio_tags.h"
 #include "core/song_file.h"
 #include "editor_fixture.h"
 #include "ui/audio_export_dialog.h"
@@ -96,7 +100,62 @@ TEST_F(AudioExportTest, OkWritesTheSameFileAsTheExportOfTheSong) {
   EXPECT_EQ(progress.followed, 1);
   const std::vector<uint8_t> written = zym::test::ReadBytes(dir.File("mix.wav"));
   ASSERT_FALSE(written.empty());
+  settings.title = "theme";  // the song's file name
   EXPECT_EQ(written, Reference(settings, "mix.wav"));
+  EXPECT_EQ(editor->InfoLineText().toStdString(), "Exported mix.wav, 0:30");
+}
+
+TEST_F(AudioExportTest, ASeamlessNormalisedOggIsTheSongsExportAndSaysSo) {
+  Start(song_path);
+  ExportSettings settings;
+  settings.container = Container::kOgg;
+  settings.sample = SampleType::kEncoded;
+  settings.seamless = true;
+  settings.fade_seconds = 4;  // remembered, but a seamless loop does not fade
+  settings.normalise = true;
+  settings.loudness = -15;
+  Choose(settings);
+  files.answers.push_back(dir.File("theme.ogg"));
+  editor->Dispatch(kExportAudio);
+  EXPECT_TRUE(messages.shown.empty()) << messages.file_failures.front();
+  EXPECT_TRUE(messages.texts.empty()) << "the demo's loop ends with its notes";
+  // (Each Ogg stream has a serial number of its own: the tags tell what was made.)
+  const AudioTags tags = ReadTags(zym::test::ReadBytes(dir.File("theme.ogg")), Container::kOgg);
+  EXPECT_EQ(tags.title, "theme");
+  EXPECT_EQ(tags.loop_start, 0u);
+  EXPECT_EQ(tags.loop_length, 737280u) << "the demo's loop of 15.36 s";
+  EXPECT_EQ(editor->InfoLineText().toStdString(), "Exported theme.ogg, 0:15");
+}
+
+TEST_F(AudioExportTest, ALoopFarPastTheLastNoteIsOfferedToEndThere) {
+  // A new song's loop runs to measure 255; its one note lies in the first measure.
+  auto song = zym::test::NewSong();
+  song->info.loop_start = 0;
+  song->Track(0).instrument = 0;
+  zym::test::AppendEvent(*song, 0, 4, 45, 4);
+  ASSERT_EQ(song->info.loop_end, 4080);
+  ASSERT_TRUE(SaveSong(*song, song_path));
+  Start(song_path);
+  for (const MessageButton answer : {MessageButton::Ok, MessageButton::Cancel}) {
+    SCOPED_TRACE(answer == MessageButton::Ok ? "ended" : "whole");
+    messages.texts.clear();
+    messages.Answer(answer);
+    Choose(ExportSettings{});
+    files.answers.push_back(dir.File("new.wav"));
+    editor->Dispatch(kExportAudio);
+    EXPECT_EQ(messages.texts,
+              (std::vector<std::string>{
+                  "Export Audio: The loop runs to measure 255, 254 measures after the last note. "
+                  "[End after the last note's measure|Export the whole loop]"}));
+    // One measure of 16 steps of 128 ms, or all 4,080 steps (and a short tail each), in
+    // 16-bit stereo at 48,000 Hz.
+    const double seconds = static_cast<double>(fs::file_size(dir.File("new.wav"))) / 192000;
+    if (answer == MessageButton::Ok)
+      EXPECT_NEAR(seconds, 2.048, 0.2);
+    else
+      EXPECT_GT(seconds, 522);
+  }
+  EXPECT_EQ(editor->Song().info.loop_end, 4080) << "the song keeps its loop";
 }
 
 TEST_F(AudioExportTest, StemsAreOneFilePerTrackWithNotesAndMutesCountWhenAsked) {
@@ -211,17 +270,24 @@ TEST_F(AudioExportTest, ChoicesAreRememberedAcrossARestart) {
   EXPECT_TRUE(opened->honour_mutes);
 }
 
-TEST(AudioExportDialog, TheRateListFollowsTheFormat) {
+std::unique_ptr<SongData> Demo() {
   auto song = zym::test::NewSong();
-  ASSERT_TRUE(LoadSong(*song, DemoSongPath()));
+  EXPECT_TRUE(LoadSong(*song, DemoSongPath()));
+  return song;
+}
+
+// The rules the editor gives the dialog, over `model`.
+ui::AudioExportRules RulesOf(AudioExportModel& model) {
+  return {[&model](Container c) { model.SetContainer(c); }, [&model] { return model.Rates(); },
+          [&model] { return model.Problem(); }};
+}
+
+TEST(AudioExportDialog, TheRateListFollowsTheFormat) {
+  const auto song = Demo();
   ExportSettings settings;
   settings.rate = 96000;
   AudioExportModel model(settings, *song);
-  ui::AudioExportDialog dialog(
-      model.draft,
-      {[&model](Container c) { model.SetContainer(c); }, [&model] { return model.Rates(); },
-       [&model] { return model.Problem(); }},
-      nullptr);
+  ui::AudioExportDialog dialog(model.draft, RulesOf(model), nullptr);
   auto* format = dialog.findChild<QComboBox*>("Format");
   auto* rate = dialog.findChild<QComboBox*>("Rate");
   ASSERT_TRUE(format && rate);
@@ -246,6 +312,36 @@ TEST(AudioExportDialog, TheRateListFollowsTheFormat) {
   EXPECT_EQ(model.draft.container, Container::kFlac);
   EXPECT_EQ(model.draft.sample, SampleType::kInt24);
   EXPECT_EQ(model.draft.rate, 44100);
+}
+
+TEST(AudioExportDialog, OffersASeamlessLoopAndALoudness) {
+  const auto song = Demo();
+  ExportSettings settings;
+  settings.fade_seconds = 2;
+  AudioExportModel model(settings, *song);
+  ui::AudioExportDialog dialog(model.draft, RulesOf(model), nullptr);
+  auto* seamless = dialog.findChild<QCheckBox*>("Seamless");
+  auto* normalise = dialog.findChild<QCheckBox*>("Normalise");
+  auto* loudness = dialog.findChild<QDoubleSpinBox*>("Loudness");
+  auto* loops = dialog.findChild<QSpinBox*>("Loops");
+  auto* fade = dialog.findChild<QDoubleSpinBox*>("Fade");
+  ASSERT_TRUE(seamless && normalise && loudness && loops && fade);
+  EXPECT_EQ(seamless->text(), "&Seamless loop (for games)");
+  EXPECT_EQ(normalise->text() + " " + loudness->text(), "&Normalise to -16.0 LUFS");
+  EXPECT_FALSE(loudness->isEnabled()) << "until Normalise is ticked";
+  EXPECT_TRUE(loops->isEnabled() && fade->isEnabled());
+
+  seamless->setChecked(true);
+  normalise->setChecked(true);
+  EXPECT_FALSE(loops->isEnabled() || fade->isEnabled()) << "a seamless file holds one loop";
+  EXPECT_TRUE(loudness->isEnabled());
+  loudness->setValue(-14.5);
+  dialog.PressOk();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the fade kept does not stand in the way";
+  EXPECT_TRUE(model.draft.seamless);
+  EXPECT_TRUE(model.draft.normalise);
+  EXPECT_EQ(model.draft.loudness, -14.5);
+  EXPECT_EQ(model.draft.fade_seconds, 2);
 }
 
 }  // namespace
