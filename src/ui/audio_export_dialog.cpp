@@ -115,7 +115,6 @@ AudioExportDialog::AudioExportDialog(ExportSettings& draft, AudioExportRules rul
   ShowWhatApplies();
   connect(format_, &QComboBox::currentIndexChanged, this, [this] { FormatChosen(); });
   LeaveRoomForDrawnTexts(*this);
-=======
   connect(seamless_, &QCheckBox::toggled, this, [this] { ShowWhatApplies(); });
   connect(normalise_, &QCheckBox::toggled, this, [this] { ShowWhatApplies(); });
 }
@@ -125,7 +124,6 @@ void AudioExportDialog::ShowWhatApplies() {
   loops_->setEnabled(!seamless_->isChecked());
   fade_->setEnabled(!seamless_->isChecked());
   loudness_->setEnabled(normalise_->isChecked());
->>>>>>> i24
 }
 
 void AudioExportDialog::ShowRates() {
