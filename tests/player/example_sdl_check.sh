@@ -19,7 +19,11 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" SDL_VIDEODRIVER=dummy \
 python3 - "$work/disk.raw" "$work/cli.wav" <<'PY' || fail "the example's sound differs from the render"
 import sys
 played = open(sys.argv[1], "rb").read()
-rendered = open(sys.argv[2], "rb").read()[44:]  # the 16-bit WAV's samples follow its header
+wav = open(sys.argv[2], "rb").read()
+at = 12  # the samples are the "data" chunk's, wherever the tags put it
+while wav[at:at + 4] != b"data":
+    at += 8 + int.from_bytes(wav[at + 4:at + 8], "little") + (wav[at + 4] & 1)
+rendered = wav[at + 8:at + 8 + int.from_bytes(wav[at + 4:at + 8], "little")]
 block = 512 * 4  # the frames the example asks its device for, 16-bit stereo
 while played[:block] == bytes(block):
     played = played[block:]
