@@ -3,6 +3,12 @@
 
 namespace zym {
 
+bool AudioOutput::OpenDevice() {
+  return false;
+}
+
+void AudioOutput::KeeperLoop() {}
+
 bool AudioOutput::OpenSoundDevice() {
   StartClock();
   return false;

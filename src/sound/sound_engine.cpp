@@ -304,13 +304,36 @@ bool SoundEngine::Submit(const Command& c) {
       Apply(c);
       return true;
     }
+    if (wake_) wake_();
     if (OutputStalled() || std::chrono::steady_clock::now() > give_up) {
       MarkStalled();
       return false;
     }
     SleepMs(1);
   }
+  if (wake_) wake_();
   return true;
+}
+
+void SoundEngine::SetSleepHandlers(void (*on_idle)(void*), std::function<void()> wake, void* user) {
+  on_idle_ = on_idle;
+  wake_ = std::move(wake);
+  sleep_user_ = user;
+  idle_frames_ = 0;
+  idle_.store(false, std::memory_order_release);
+}
+
+void SoundEngine::NoteBusy(bool busy, int frames) {
+  if (busy) {
+    idle_frames_ = 0;
+    if (idle_.load(std::memory_order_relaxed)) idle_.store(false, std::memory_order_release);
+    return;
+  }
+  if (idle_.load(std::memory_order_relaxed)) return;
+  idle_frames_ += frames;
+  if (idle_frames_ < rate_ / 1000 * kIdleMilliseconds) return;
+  idle_.store(true, std::memory_order_release);
+  if (on_idle_) on_idle_(sleep_user_);
 }
 
 bool SoundEngine::OutputStalled() const {
@@ -322,8 +345,13 @@ void SoundEngine::MarkStalled() {
   stalled_at_ = renders_.load(std::memory_order_relaxed);
 }
 
-void SoundEngine::DrainCommands() {
-  while (auto c = commands_.Pop()) Apply(*c);
+int SoundEngine::DrainCommands() {
+  int applied = 0;
+  while (auto c = commands_.Pop()) {
+    Apply(*c);
+    ++applied;
+  }
+  return applied;
 }
 
 void SoundEngine::Apply(const Command& c) {
@@ -427,7 +455,7 @@ void SoundEngine::PublishHeard() {
 void SoundEngine::Render(float* out, int frames) {
   RealtimeScope realtime;
   renders_.fetch_add(1, std::memory_order_relaxed);
-  DrainCommands();
+  const bool commanded = DrainCommands() > 0;
   std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(std::max(0, frames)));
   int k = 0;
   while (k < frames) {
@@ -447,6 +475,7 @@ void SoundEngine::Render(float* out, int frames) {
   }
   limiter_.Process(out, std::max(0, frames), kMixGain);
   if (ticking_) PublishHeard();
+  NoteBusy(commanded || ticking_ || Sounding(), std::max(0, frames));
 }
 
 void SoundEngine::RenderS16(int16_t* out, int frames) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ inline constexpr int kDefaultOutputRate = 48000;
 // Every voice is a full-scale 8-bit sound; the mix keeps room for several of them at the
 // default volume before the limiter has to act.
 inline constexpr float kMixGain = 0.35f;
+// Silence this long lets the output sleep.
+inline constexpr int kIdleMilliseconds = 250;
 
 class SoundEngine {
  public:
@@ -105,6 +108,15 @@ class SoundEngine {
   void AttachOutput(int latency_frames);
   // After the output has made its last call of Render.
   void DetachOutput();
+  // The output may sleep (close the device, stop its clock) once the render has had nothing
+  // to do for kIdleMilliseconds: no tick, no voice, no command. The audio thread sets Idle and
+  // calls `on_idle` once as it turns idle (it must not block); the next busy render clears it.
+  // `wake` runs on the UI thread after each command queued, so an output asleep wakes for it.
+  // Set both before AttachOutput, clear them after DetachOutput.
+  void SetSleepHandlers(void (*on_idle)(void*), std::function<void()> wake, void* user);
+  bool Idle() const { return idle_.load(std::memory_order_acquire); }
+  // Any thread: commands wait for the next render.
+  bool CommandsPending() const { return !commands_.Empty(); }
 
   // Direct access for tests and offline renders on the rendering thread.
   Voices& LiveVoices() { return voices_; }
@@ -146,7 +158,9 @@ class SoundEngine {
   // False when the command was dropped because the output has stopped taking any.
   bool Submit(const Command& c);
   void Apply(const Command& c);
-  void DrainCommands();
+  // The number applied.
+  int DrainCommands();
+  void NoteBusy(bool busy, int frames);
   bool OutputStalled() const;
   void MarkStalled();
   // UI side: collects what the audio thread let go of and waits (within the audio patience)
@@ -180,6 +194,11 @@ class SoundEngine {
   std::array<HeardTick, 256> heard_{};
   size_t heard_count_ = 0;
   std::atomic<int> latency_{0};
+  int idle_frames_ = 0;
+  std::atomic<bool> idle_{false};
+  void (*on_idle_)(void*) = nullptr;
+  void* sleep_user_ = nullptr;
+  std::function<void()> wake_;  // UI side
 
   std::unique_ptr<SampleData> metro_measure_, metro_beat_;
   std::vector<std::pair<std::string, std::unique_ptr<SampleData>>> sounds_;  // UI side cache
