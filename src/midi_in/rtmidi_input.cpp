@@ -1,5 +1,6 @@
 #include <RtMidi.h>
 
+#include <atomic>
 #include <cctype>
 #include <exception>
 #include <thread>
@@ -105,12 +106,19 @@ class RtMidiInput final : public MidiInputPort {
 
   std::string Error() const override { return error_; }
 
+  void SetArrivalHandler(void (*arrived)(void*), void* user) override {
+    arrival_user_.store(user, std::memory_order_relaxed);
+    arrived_.store(arrived, std::memory_order_release);
+  }
+
  private:
   // RtMidi's input thread: no allocation, no lock; a full ring drops the note.
   static void OnMessage(double, std::vector<unsigned char>* message, void* self) {
     if (message == nullptr) return;
-    if (auto e = ParseNoteMessage(message->data(), message->size()))
-      static_cast<RtMidiInput*>(self)->ring_.Push(*e);
+    auto* input = static_cast<RtMidiInput*>(self);
+    if (auto e = ParseNoteMessage(message->data(), message->size()); e && input->ring_.Push(*e))
+      if (auto* arrived = input->arrived_.load(std::memory_order_acquire))
+        arrived(input->arrival_user_.load(std::memory_order_relaxed));
   }
   // Errors of the calls made from here arrive on the UI thread and are kept; one raised on
   // RtMidi's own thread is dropped, since the UI thread may be reading the text. Warnings
@@ -126,6 +134,8 @@ class RtMidiInput final : public MidiInputPort {
   std::string open_;
   std::string error_;
   SpscRing<NoteEvent, 256> ring_;
+  std::atomic<void (*)(void*)> arrived_{nullptr};
+  std::atomic<void*> arrival_user_{nullptr};
 };
 
 }  // namespace

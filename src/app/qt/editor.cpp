@@ -174,6 +174,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   const bool expects_device = options_.sound == SoundOutput::kDevice;
   if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
+    if (options_.sink_tap) output_->SetSinkTap(options_.sink_tap);
     if (!output_->OpenSoundDevice())
       std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
   }
@@ -399,7 +400,19 @@ void Editor::StartAutosave(bool show) {
   autosave_timer_ = new QTimer(window_.get());
   autosave_timer_->setInterval(settings_.autosave_seconds * 1000);
   QObject::connect(autosave_timer_, &QTimer::timeout, window_.get(), [this] { AutosaveTick(); });
-  autosave_timer_->start();
+  // It runs only while there is unsaved work, so an idle editor is not woken for nothing. The
+  // modified mark comes and goes with the title.
+  QObject::connect(window_.get(), &QWidget::windowTitleChanged, autosave_timer_,
+                   [this] { FollowModified(); });
+  FollowModified();
+}
+
+void Editor::FollowModified() {
+  if (!state_.modified) {
+    autosave_timer_->stop();
+  } else if (!autosave_timer_->isActive()) {
+    autosave_timer_->start();
+  }
 }
 
 void Editor::OfferRecovery(bool show) {
