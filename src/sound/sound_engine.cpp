@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/drum_names.h"
 #include "sound/realtime_guard.h"
 #include "sound/sound_resources.h"
 
@@ -64,29 +65,72 @@ bool SoundEngine::LoadWaveTable() {
 }
 
 bool SoundEngine::MakeMelodyVoice(int track, int waveform, int pipi) {
+  if (defer_) {
+    if (waveform < 0 || waveform >= kWaveformCount || track < 0 || track >= kMelodyTracks)
+      return false;
+    pending_[static_cast<size_t>(track)] = {true, waveform, pipi, {}};
+    return true;
+  }
   if (!bank_.MakeMelodyVoice(waves_, track, waveform, pipi)) return false;
   PublishBank();
   return true;
 }
 
 bool SoundEngine::LoadDrumVoice(std::string_view name, int drum) {
+  if (defer_ && drum >= 0 && drum < kDrumVoices) {
+    pending_[static_cast<size_t>(kMelodyTracks + drum)] = {true, -1, 0, std::string(name)};
+    const auto sample = FindDrumSample(name);
+    return sample && sample->byte_count != 0;
+  }
   const bool ok = bank_.LoadDrumVoice(name, drum);
   PublishBank();
   return ok;
 }
 
 bool SoundEngine::RebuildDrumVoice(int drum, int instrument) {
+  if (defer_ && drum >= 0 && drum < kDrumVoices) {
+    pending_[static_cast<size_t>(kMelodyTracks + drum)] = {true, instrument, 0, {}};
+    const auto entry = DrumName(instrument);
+    const auto sample = entry ? FindDrumSample(entry->resource) : std::nullopt;
+    return sample && sample->byte_count != 0;
+  }
   const bool ok = bank_.LoadDrumInstrument(instrument, drum);
   PublishBank();
   return ok;
 }
 
 void SoundEngine::RebuildAllVoices(const SongData& song) {
+  if (defer_) {
+    for (int t = 0; t < kMelodyTracks; ++t)
+      MakeMelodyVoice(t, song.Track(t).instrument, song.Track(t).pipi);
+    for (int t = kMelodyTracks; t < kTrackCount; ++t)
+      RebuildDrumVoice(t - kMelodyTracks, song.Track(t).instrument);
+    return;
+  }
   for (int t = 0; t < kMelodyTracks; ++t)
     bank_.MakeMelodyVoice(waves_, t, song.Track(t).instrument, song.Track(t).pipi);
   for (int t = kMelodyTracks; t < kTrackCount; ++t)
     bank_.LoadDrumInstrument(song.Track(t).instrument, t - kMelodyTracks);
   PublishBank();
+}
+
+bool SoundEngine::BuildPendingVoices() {
+  bool built = false;
+  for (int t = 0; t < kTrackCount; ++t) {
+    PendingVoice& p = pending_[static_cast<size_t>(t)];
+    if (!p.waiting) continue;
+    p.waiting = false;
+    built = true;
+    if (t < kMelodyTracks) {
+      bank_.MakeMelodyVoice(waves_, t, p.instrument, p.pipi);
+    } else if (p.instrument < 0) {
+      bank_.LoadDrumVoice(p.name, t - kMelodyTracks);
+    } else {
+      bank_.LoadDrumInstrument(p.instrument, t - kMelodyTracks);
+    }
+  }
+  if (built) PublishBank();
+  return built;
 }
 
 bool SoundEngine::AwaitRoom(const int& outstanding, void (SoundEngine::*collect)()) {
@@ -128,6 +172,7 @@ void SoundEngine::CollectOldBanks() {
 
 void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
   if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
+  BuildPendingVoices();
   const auto k = static_cast<uint8_t>(key), t = static_cast<uint8_t>(track);
   Submit({Op::kPreviewOn, k, t, 0, freq, nullptr});
   if (!IsMelodyTrack(track)) return;
@@ -137,6 +182,7 @@ void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
 
 void SoundEngine::PianoNoteOn(int key, int track, int freq, int pair, int volume) {
   if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
+  BuildPendingVoices();
   Command c{Op::kPianoOn,
             static_cast<uint8_t>(key),
             static_cast<uint8_t>(track),
@@ -185,6 +231,7 @@ void SoundEngine::SetPlayPosition(const SongData& song, int32_t pos) {
 
 void SoundEngine::StartSequencer(const SongData& song, int wait, bool editable) {
   if (Playing()) return;
+  BuildPendingVoices();
   plays_copies_ = editable;
   // The first copy goes ahead of the start, so that no tick ever reads the song itself.
   if (editable) PublishSong(song);

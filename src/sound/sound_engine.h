@@ -52,6 +52,12 @@ class SoundEngine {
   // Drum voice `drum` from a drum track's instrument number; empty when it has no name.
   bool RebuildDrumVoice(int drum, int instrument);
   void RebuildAllVoices(const SongData& song);
+  // With `defer`, the calls above only check their arguments and note what to build; the
+  // band-limiting waits until a sound needs the voices (a preview, a piano note, Play) or
+  // BuildPendingVoices, so that a start-up pays nothing for them before the first note.
+  void DeferVoiceBuilds(bool defer) { defer_ = defer; }
+  // Builds and hands over what waits; false when nothing did.
+  bool BuildPendingVoices();
 
   // --- UI thread: previews, piano, sounds (any time) ---
   // Melody track: sounds for `milliseconds` and returns after them. Drum: returns at once.
@@ -176,6 +182,15 @@ class SoundEngine {
   const int rate_;
   WaveTable waves_;
   VoiceBank bank_;  // UI side
+  // UI side: the builds that wait, per melody track then per drum (see DeferVoiceBuilds).
+  struct PendingVoice {
+    bool waiting = false;
+    int instrument = 0;  // waveform, or a drum track's instrument number
+    int pipi = 0;
+    std::string name;  // a drum named directly
+  };
+  std::array<PendingVoice, kTrackCount> pending_{};
+  bool defer_ = false;
 
   // Audio side.
   Voices voices_;

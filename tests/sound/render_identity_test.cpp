@@ -3,6 +3,7 @@
 // made this way. A faster or lazier table build must not change a single sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,56 @@ TEST(RenderIdentity, EveryVoiceRendersTheSamplesItAlwaysDid) {
     SCOPED_TRACE(c.rate);
     EXPECT_EQ(RenderHash(c.rate), c.hash);
   }
+}
+
+std::vector<int16_t> Play(SoundEngine& engine, const SongData& song, int frames) {
+  std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+  engine.StartSequencer(song, song.info.wait);
+  engine.RenderS16(out.data(), frames);
+  engine.StopSequencer();
+  return out;
+}
+
+TEST(DeferredVoices, BuildWhenASoundNeedsThemAndSoundAsIfBuiltAtOnce) {
+  auto song = Tour(2);
+  auto direct = EngineFor(*song);
+  SoundEngine deferred(kRate);
+  deferred.LoadWaveTable();
+  deferred.DeferVoiceBuilds(true);
+  deferred.RebuildAllVoices(*Tour(4));  // replaced before anything sounds
+  deferred.RebuildAllVoices(*song);
+  deferred.SetPlayPosition(*song, 0);
+  EXPECT_EQ(Play(deferred, *song, 9600), Play(*direct, *song, 9600));
+  EXPECT_FALSE(deferred.BuildPendingVoices()) << "Play built what waited";
+
+  // A changed voice waits again, and a piano note builds it.
+  EXPECT_TRUE(deferred.MakeMelodyVoice(0, 77, 0));
+  EXPECT_TRUE(direct->MakeMelodyVoice(0, 77, 0));
+  for (SoundEngine* e : {&deferred, direct.get()}) e->PianoNoteOn(50, 0, 1000, 0);
+  std::vector<int16_t> a(9600), b(9600);
+  deferred.RenderS16(a.data(), 4800);
+  direct->RenderS16(b.data(), 4800);
+  EXPECT_EQ(a, b);
+  EXPECT_GT(*std::max_element(a.begin(), a.end()), 0);
+  EXPECT_FALSE(deferred.BuildPendingVoices());
+}
+
+TEST(DeferredVoices, RefuseWhatABuildAtOnceRefuses) {
+  SoundEngine deferred(kRate), direct(kRate);
+  deferred.DeferVoiceBuilds(true);
+  for (SoundEngine* e : {&deferred, &direct}) e->LoadWaveTable();
+  const struct {
+    int track, waveform;
+  } melody[] = {{0, 0}, {7, 99}, {0, 100}, {8, 1}, {-1, 1}, {3, -1}};
+  for (const auto& c : melody)
+    EXPECT_EQ(deferred.MakeMelodyVoice(c.track, c.waveform, 0),
+              direct.MakeMelodyVoice(c.track, c.waveform, 0))
+        << c.track << " " << c.waveform;
+  for (const int instrument : {0, 1, 41, 42, 200})
+    EXPECT_EQ(deferred.RebuildDrumVoice(3, instrument), direct.RebuildDrumVoice(3, instrument))
+        << instrument;
+  for (const char* name : {"BASS1", "no such drum", ""})
+    EXPECT_EQ(deferred.LoadDrumVoice(name, 2), direct.LoadDrumVoice(name, 2)) << name;
 }
 
 }  // namespace

@@ -54,6 +54,32 @@ namespace zym::app {
 
 namespace {
 
+// Runs `work` from the event loop once `widget` has been painted for the first time.
+class FirstPaintHook final : public QObject {
+ public:
+  FirstPaintHook(QWidget* widget, std::function<void()> work)
+      : QObject(widget), work_(std::move(work)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        work_();
+        deleteLater();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> work_;
+};
+
+void AfterFirstPaint(QWidget* widget, std::function<void()> work) {
+  new FirstPaintHook(widget, std::move(work));
+}
+
 // The table's virtual-key code of a key event: by the key's place on the keyboard where the
 // window system gives it, else by the key (platforms without scan codes, synthetic events).
 int PianoKeyOf(const QKeyEvent& event) {
@@ -179,6 +205,8 @@ void Editor::Start(const std::string& command_line, bool show) {
       std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
   }
   engine_.LoadWaveTable();
+  // The band-limiting of the voices waits until the window is painted.
+  engine_.DeferVoiceBuilds(true);
 
   player_ = new ui::PlayerBar(window_.get(), [this](int id) { PlayerCommand(id); });
   track_window_ = new ui::TrackBar(
@@ -244,6 +272,11 @@ void Editor::Start(const std::string& command_line, bool show) {
   midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
+  if (show) {
+    AfterFirstPaint(window_->Score(), [this] { engine_.BuildPendingVoices(); });
+  } else {
+    engine_.BuildPendingVoices();
+  }
 }
 
 void Editor::BuildFeatures(bool expects_device) {
