@@ -114,21 +114,26 @@ void SoundEngine::RebuildAllVoices(const SongData& song) {
   PublishBank();
 }
 
-bool SoundEngine::BuildPendingVoices() {
-  bool built = false;
-  for (int t = 0; t < kTrackCount; ++t) {
-    PendingVoice& p = pending_[static_cast<size_t>(t)];
-    if (!p.waiting) continue;
-    p.waiting = false;
-    built = true;
-    if (t < kMelodyTracks) {
-      bank_.MakeMelodyVoice(waves_, t, p.instrument, p.pipi);
-    } else if (p.instrument < 0) {
-      bank_.LoadDrumVoice(p.name, t - kMelodyTracks);
-    } else {
-      bank_.LoadDrumInstrument(p.instrument, t - kMelodyTracks);
-    }
+bool SoundEngine::BuildPendingVoice(int track) {
+  if (track < 0 || track >= kTrackCount) return false;
+  PendingVoice& p = pending_[static_cast<size_t>(track)];
+  if (!p.waiting) return false;
+  p.waiting = false;
+  if (track < kMelodyTracks) {
+    bank_.MakeMelodyVoice(waves_, track, p.instrument, p.pipi);
+  } else if (p.instrument < 0) {
+    bank_.LoadDrumVoice(p.name, track - kMelodyTracks);
+  } else {
+    bank_.LoadDrumInstrument(p.instrument, track - kMelodyTracks);
   }
+  return true;
+}
+
+bool SoundEngine::BuildPendingVoices(const SongData* song) {
+  bool built = false;
+  for (int t = 0; t < kTrackCount; ++t)
+    if (!song || (song->HasPools() && song->Track(t).first != kNone))
+      built = BuildPendingVoice(t) || built;
   if (built) PublishBank();
   return built;
 }
@@ -172,7 +177,7 @@ void SoundEngine::CollectOldBanks() {
 
 void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
   if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
-  BuildPendingVoices();
+  if (BuildPendingVoice(track)) PublishBank();
   const auto k = static_cast<uint8_t>(key), t = static_cast<uint8_t>(track);
   Submit({Op::kPreviewOn, k, t, 0, freq, nullptr});
   if (!IsMelodyTrack(track)) return;
@@ -182,7 +187,7 @@ void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
 
 void SoundEngine::PianoNoteOn(int key, int track, int freq, int pair, int volume) {
   if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
-  BuildPendingVoices();
+  if (BuildPendingVoice(track)) PublishBank();
   Command c{Op::kPianoOn,
             static_cast<uint8_t>(key),
             static_cast<uint8_t>(track),
@@ -231,7 +236,7 @@ void SoundEngine::SetPlayPosition(const SongData& song, int32_t pos) {
 
 void SoundEngine::StartSequencer(const SongData& song, int wait, bool editable) {
   if (Playing()) return;
-  BuildPendingVoices();
+  BuildPendingVoices(&song);
   plays_copies_ = editable;
   // The first copy goes ahead of the start, so that no tick ever reads the song itself.
   if (editable) PublishSong(song);
@@ -267,6 +272,8 @@ bool SoundEngine::StopSequencer() {
 
 void SoundEngine::PublishSong(const SongData& song) {
   if (!plays_copies_) return;
+  // A note placed on a track that had none needs its voice before the copy plays it.
+  BuildPendingVoices(&song);
   if (!AwaitRoom(outstanding_copies_, &SoundEngine::CollectOldCopies)) return;
   std::unique_ptr<SongCopy> copy;
   if (!spare_copies_.empty()) {

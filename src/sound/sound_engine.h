@@ -56,8 +56,9 @@ class SoundEngine {
   // band-limiting waits until a sound needs the voices (a preview, a piano note, Play) or
   // BuildPendingVoices, so that a start-up pays nothing for them before the first note.
   void DeferVoiceBuilds(bool defer) { defer_ = defer; }
-  // Builds and hands over what waits; false when nothing did.
-  bool BuildPendingVoices();
+  // Builds and hands over what waits; false when nothing did. With `song`, only the voices
+  // of its tracks that hold events: the others wait until a preview or a note needs them.
+  bool BuildPendingVoices(const SongData* song = nullptr);
 
   // --- UI thread: previews, piano, sounds (any time) ---
   // Melody track: sounds for `milliseconds` and returns after them. Drum: returns at once.
@@ -191,6 +192,7 @@ class SoundEngine {
   };
   std::array<PendingVoice, kTrackCount> pending_{};
   bool defer_ = false;
+  bool BuildPendingVoice(int track);
 
   // Audio side.
   Voices voices_;

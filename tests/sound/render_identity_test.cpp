@@ -108,6 +108,26 @@ TEST(DeferredVoices, BuildWhenASoundNeedsThemAndSoundAsIfBuiltAtOnce) {
   EXPECT_FALSE(deferred.BuildPendingVoices());
 }
 
+TEST(DeferredVoices, OnlyTracksWithEventsAreBuiltForPlay) {
+  auto song = NewSong();
+  song->info.wait = 30;
+  song->info.loop_end = 8;
+  AppendEvent(*song, 2, 0, 40, 4);
+  SoundEngine engine(kRate);
+  engine.LoadWaveTable();
+  engine.DeferVoiceBuilds(true);
+  engine.RebuildAllVoices(*song);
+  engine.StartSequencer(*song, song->info.wait);
+  engine.StopSequencer();
+  // Track 3 (a melody track without notes) and every drum still wait; a piano note builds one.
+  engine.PianoNoteOn(40, 3, 1000, 0);
+  std::vector<int16_t> out(2 * 4800);
+  engine.RenderS16(out.data(), 4800);
+  EXPECT_GT(*std::max_element(out.begin(), out.end()), 0) << "the note found no voice";
+  EXPECT_TRUE(engine.BuildPendingVoices()) << "the drums waited";
+  EXPECT_FALSE(engine.BuildPendingVoices());
+}
+
 TEST(DeferredVoices, RefuseWhatABuildAtOnceRefuses) {
   SoundEngine deferred(kRate), direct(kRate);
   deferred.DeferVoiceBuilds(true);

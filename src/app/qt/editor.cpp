@@ -269,13 +269,18 @@ void Editor::Start(const std::string& command_line, bool show) {
   links_->SetStarted();
   files_->LoadCommandLineSong(command_line);
   StartAutosave(show);
-  midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+  // Opening the MIDI sequencer reads the ALSA configuration: a shown window waits for
+  // nothing of it.
+  if (!show) midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
   if (show) {
-    AfterFirstPaint(window_->Score(), [this] { engine_.BuildPendingVoices(); });
+    AfterFirstPaint(window_->Score(), [this] {
+      midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+      engine_.BuildPendingVoices(song_.get());
+    });
   } else {
-    engine_.BuildPendingVoices();
+    engine_.BuildPendingVoices(song_.get());
   }
 }
 
