@@ -188,13 +188,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
   DropMissingThemePath(settings_);
   renderer_.theme_path = settings_.theme_path;
-  // The back surface as large as the screen or the window, whichever is larger.
-  int32_t width = window_->width(), height = window_->height();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    width = std::max(width, static_cast<int32_t>(screen->size().width()));
-    height = std::max(height, static_cast<int32_t>(screen->size().height()));
-  }
-  renderer_.CreateBackSurface(width, height);
+  // The back surface as large as the window: it grows when the score does, so a screen-sized
+  // one would only cost start-up time and memory that a small window never uses.
+  renderer_.CreateBackSurface(window_->width(), window_->height());
   renderer_.LoadScoreBitmaps();
 
   const bool expects_device = options_.sound == SoundOutput::kDevice;
