@@ -2,6 +2,9 @@
 # type, the icons, the metainfo, the manual pages and the demo song. The installed programs
 # need nothing from the build tree: pictures and sounds are compiled in.
 include(GNUInstallDirs)
+# Three packages: the programs (zymbala), the player library (lib) and its development files
+# (dev); an install() without a component belongs to the programs.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME zymbala)
 set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/zymbala)
 
 set(ZYM_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
@@ -26,9 +29,9 @@ configure_file(${ZYM_PACKAGING_DIR}/changelog.in ${ZYM_GENERATED_DIR}/changelog 
 # Manual pages and the changelog are installed compressed, as Debian wants them; gzip -n
 # keeps the files the same from build to build.
 set(ZYM_GZIPPED)
-foreach(page zymbala zymbala-cli)
-  configure_file(${ZYM_PACKAGING_DIR}/${page}.1.in ${ZYM_GENERATED_DIR}/${page}.1 @ONLY)
-  list(APPEND ZYM_GZIPPED ${page}.1)
+foreach(page zymbala.1 zymbala-cli.1 zymbala.3)
+  configure_file(${ZYM_PACKAGING_DIR}/${page}.in ${ZYM_GENERATED_DIR}/${page} @ONLY)
+  list(APPEND ZYM_GZIPPED ${page})
 endforeach()
 list(APPEND ZYM_GZIPPED changelog)
 set(ZYM_GZIPPED_FILES)
@@ -59,6 +62,39 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/demo.zym
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zymbala)
 install(FILES ${ZYM_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${ZYM_GENERATED_DIR}/gz/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The player library: the shared object in lib; its link name, the static library, the
+# header, zymbala.pc and zymbala(3) in dev. Each package has its own copyright and changelog.
+if(TARGET zym_player_shared)
+  # Debian's multiarch folder under any prefix, where the system knows one.
+  set(ZYM_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+  if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(ZYM_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  endif()
+  install(TARGETS zym_player_shared LIBRARY DESTINATION ${ZYM_INSTALL_LIBDIR}
+    COMPONENT lib NAMELINK_COMPONENT dev)
+  install(TARGETS zym_player_static ARCHIVE DESTINATION ${ZYM_INSTALL_LIBDIR} COMPONENT dev
+    PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zymbala COMPONENT dev)
+  # Paths relative to the .pc file, so that the tree may be installed under any prefix.
+  file(RELATIVE_PATH ZYM_PC_PREFIX "/${ZYM_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" ZYM_PC_PREFIX "\${pcfiledir}/${ZYM_PC_PREFIX}")
+  configure_file(${PROJECT_SOURCE_DIR}/src/player/zymbala.pc.in ${ZYM_GENERATED_DIR}/zymbala.pc
+    @ONLY)
+  install(FILES ${ZYM_GENERATED_DIR}/zymbala.pc DESTINATION ${ZYM_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT dev)
+  install(FILES ${ZYM_GENERATED_DIR}/gz/zymbala.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+    COMPONENT dev)
+  install(FILES ${ZYM_PACKAGING_DIR}/libzymbala1/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME libzymbala1 COMPONENT lib)
+  foreach(component lib dev)
+    set(package libzymbala1)
+    if(component STREQUAL dev)
+      set(package libzymbala-dev)
+    endif()
+    install(FILES ${ZYM_PACKAGING_DIR}/copyright ${ZYM_GENERATED_DIR}/gz/changelog.gz
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+  endforeach()
+endif()
 
 # The checks of the installed tree (tests/install/check.sh) when the tools are there; the
 # package's own checks (cpack, lintian) run in CI.

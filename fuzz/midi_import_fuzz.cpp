@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed.detail.empty()) Fail("a refused file has no reason");
     return 0;
   }
-  // The grid changes the arithmetic: try the default and the finest.
-  for (const int steps : {zym::kDefaultImportSteps, zym::kMaxImportSteps}) {
+  // The grid changes the arithmetic: try the file's own choice, the usual and the finest.
+  for (const int steps : {zym::kAutomaticImportSteps, 4, zym::kMaxImportSteps}) {
     zym::ClearHistory(*song);
     zym::ResetSong(*song);
     const zym::ImportReport report = zym::BuildSongFromSmf(file, {steps}, *song);
@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("an imported song breaks its lists:", problem);
     const zym::SongInfo& info = song->info;
     if (info.wait < 1 || info.wait > 2000) Fail("wait out of range");
-    if (info.steps_per_beat != steps || info.beats_per_measure < 1) Fail("grid out of range");
+    if (steps != zym::kAutomaticImportSteps && info.steps_per_beat != steps)
+      Fail("the chosen grid was not taken");
+    if (info.steps_per_beat < zym::kMinImportSteps || info.steps_per_beat > zym::kMaxImportSteps ||
+        info.beats_per_measure < 1)
+      Fail("grid out of range");
     if (info.loop_start != 0 || info.loop_end <= 0 || info.loop_end % info.StepsPerMeasure() != 0 ||
         info.loop_end > zym::kImportMeasures * info.StepsPerMeasure())
       Fail("loop out of range");

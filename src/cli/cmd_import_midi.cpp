@@ -1,4 +1,4 @@
-// zymbala-cli import-midi IN.mid -o OUT.zym [--steps-per-beat N]
+// zymbala-cli import-midi IN.mid -o OUT.zym [--steps-per-beat N|auto]
 // Reads a Standard MIDI File into a new song and saves it; what did not fit is told on stderr.
 #include <iostream>
 #include <memory>
@@ -36,12 +36,14 @@ int RunImportMidi(std::span<const std::string> args) {
     if (a == "-o" || a == "--output" || a == "--steps-per-beat") {
       if (i + 1 >= args.size()) return UsageError(kName, a + " needs a value");
       const std::string& v = args[++i];
-      if (a == "--steps-per-beat") {
+      if (a == "--steps-per-beat" && v == "auto") {
+        options.steps_per_beat = kAutomaticImportSteps;
+      } else if (a == "--steps-per-beat") {
         const auto n = ParseWholeNumber(v);
         if (!n || *n < kMinImportSteps || *n > kMaxImportSteps)
           return UsageError(kName, "--steps-per-beat expects a whole number from " +
                                        std::to_string(kMinImportSteps) + " to " +
-                                       std::to_string(kMaxImportSteps));
+                                       std::to_string(kMaxImportSteps) + ", or auto");
         options.steps_per_beat = static_cast<int>(*n);
       } else {
         out_path = v;
@@ -85,7 +87,7 @@ int RunImportMidi(std::span<const std::string> args) {
 }
 
 const RegisterCommand kImportMidi(
-    {kName, "IN.mid -o OUT.zym [--steps-per-beat N]",
+    {kName, "IN.mid -o OUT.zym [--steps-per-beat N|auto]",
      "read a Standard MIDI File (type 0 or 1) into a new song, telling what did not fit",
      RunImportMidi});
 

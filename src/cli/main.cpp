@@ -9,7 +9,6 @@
 #include "cli/command.h"
 #include "core/edit_history.h"
 #include "core/input_file.h"
-#include "core/message_table.h"
 #include "core/song_file.h"
 #include "core/temp_files.h"
 
@@ -45,14 +44,8 @@ RegisterCommand::RegisterCommand(Command command) {
 }
 
 void ReportFailure(const std::string& path, const FileResult& result) {
-  const std::string_view text = MessageText(result.message);
-  std::cerr << "zymbala-cli: " << path << ": " << text << "\n";
-  if (result.detail.empty()) return;
-  // A file that could not be reached or written is said why of; a damaged song what is wrong.
-  if (result.message == kMsgNoAccess)
-    std::cerr << "zymbala-cli: " << path << " " << result.detail << "\n";
-  else
-    std::cerr << "zymbala-cli: (" << result.detail << ")\n";
+  for (const std::string& line : FailureLines(path, result))
+    std::cerr << "zymbala-cli: " << line << "\n";
 }
 
 int UsageError(std::string_view command, std::string_view problem) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zym {
 
@@ -20,5 +22,11 @@ struct FileResult {
     return {false, message, caption, std::move(detail)};
   }
 };
+
+// Why a failed operation on `path` failed, as the command-line tool and the player library
+// say it: "PATH: message text", then the detail ("PATH is a folder" for a file that could not
+// be reached or written, "(what is wrong)" for a damaged song). An empty path (bytes in
+// memory) leaves the name out.
+std::vector<std::string> FailureLines(std::string_view path, const FileResult& result);
 
 }  // namespace zym

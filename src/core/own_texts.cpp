@@ -15,19 +15,26 @@ struct Entry {
 constexpr std::array kTexts{
     Entry{OwnText::kImportTitle, "Import MIDI"},
     Entry{OwnText::kMidiFileFilter, "Standard MIDI Files"},
+    Entry{OwnText::kImportStepsLabel, "&Steps per beat:"},
+    Entry{OwnText::kImportStepsAutomatic, "Automatic ({})"},
+    Entry{OwnText::kImportSummary,
+          "The song: {} steps a beat, {} beats a measure, a wait of {} ms, {} measures."},
+    Entry{OwnText::kImportAllFits, "All of the MIDI file fits into the song."},
     Entry{OwnText::kImportLeftOut, "Not all of the MIDI file fits into a song. Left out:"},
-    Entry{OwnText::kLeftOutChannel,
-          "channel {} (only eight channels fit the melody tracks), notes: {}"},
-    Entry{OwnText::kLeftOutDrum, "drum {} (only eight drums fit the drum tracks), hits: {}"},
+    Entry{OwnText::kLeftOutChannel, "channel {}, notes of voices no melody track was left for: {}"},
+    Entry{OwnText::kLeftOutDrum,
+          "drum {} (only eight drums fit the drum tracks), its hits played by {}: {}"},
     Entry{OwnText::kLeftOutKeys, "notes outside the 96 keys: {}"},
     Entry{OwnText::kLeftOutPastEnd, "notes after the last step of the score: {}"},
-    Entry{OwnText::kLeftOutSharedStep,
-          "notes that start on the step of a higher note of their channel: {}"},
+    Entry{OwnText::kLeftOutDoubled,
+          "notes on the step and key of another note of their channel: {}"},
     Entry{OwnText::kLeftOutSharedHit, "drum hits on a step their drum already strikes: {}"},
     Entry{OwnText::kLeftOutTrackFull, "track {}, events beyond the 4,096 a track holds: {}"},
     Entry{OwnText::kLeftOutShortened, "notes longer than 255 steps, shortened to 255: {}"},
     Entry{OwnText::kLeftOutTempo, "tempo changes after the first note (a song has one tempo): {}"},
     Entry{OwnText::kLeftOutMeter, "time signature changes (a song has one grid): {}"},
+    Entry{OwnText::kLeftOutLength,
+          "the tempo: the song plays for {} s where the file plays for {} s"},
     Entry{OwnText::kMidiTooLarge, "is larger than {} MB, more than any song holds"},
     Entry{OwnText::kMidiNotSmf, "is not a Standard MIDI File"},
     Entry{OwnText::kMidiBadHeader, "has a damaged MIDI header"},
@@ -110,6 +117,18 @@ constexpr std::array kTexts{
     Entry{OwnText::kProgramOfTrack, "MIDI program of track {}"},
     Entry{OwnText::kFirstHint,
           "New song: click the score to put a note. {} plays, {} instruments, {} help."},
+    Entry{OwnText::kStepNote, "step {}: {}, length {}"},
+    Entry{OwnText::kStepNoteSounding, "step {}: {}, length {}, from step {}"},
+    Entry{OwnText::kStepEmpty, "step {}: no note"},
+    Entry{OwnText::kPointerPlace, "{}, measure {} beat {} step {}"},
+    Entry{OwnText::kStepInputTip,
+          "The piano keys write notes at the step cursor, with the drawn length; {} steps "
+          "back, {} steps on, {} removes the note under the cursor"},
+    Entry{OwnText::kMidiPortAbsent, "MIDI input {} is not connected"},
+    Entry{OwnText::kMidiPortFailed, "MIDI input {} cannot be opened"},
+    Entry{OwnText::kMidiNoSystem, "MIDI input {} cannot be opened: no MIDI system is running"},
+    Entry{OwnText::kTempoHint,
+          "Enter the Wait, or a BPM: OK then sets the Wait nearest to that BPM."},
 };
 
 constexpr bool InOrder() {
@@ -118,7 +137,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder());
-static_assert(kTexts.size() == static_cast<size_t>(OwnText::kFirstHint) + 1);
+static_assert(kTexts.size() == static_cast<size_t>(OwnText::kTempoHint) + 1);
 
 }  // namespace
 

@@ -13,18 +13,24 @@ enum class OwnText {
   // The import's file dialog and the caption of its boxes.
   kImportTitle,
   kMidiFileFilter,
+  // The import dialog: the steps list, its automatic choice, what the song will be.
+  kImportStepsLabel,
+  kImportStepsAutomatic,  // the steps it chose
+  kImportSummary,         // steps a beat, beats a measure, wait, measures
+  kImportAllFits,
   // The report of what did not fit: a heading, then one line per kind, its count last.
   kImportLeftOut,
-  kLeftOutChannel,     // channel, notes
-  kLeftOutDrum,        // drum name, hits
-  kLeftOutKeys,        // notes
-  kLeftOutPastEnd,     // notes
-  kLeftOutSharedStep,  // notes
-  kLeftOutSharedHit,   // hits
-  kLeftOutTrackFull,   // track name, events
-  kLeftOutShortened,   // notes
-  kLeftOutTempo,       // tempo changes
-  kLeftOutMeter,       // time signature changes
+  kLeftOutChannel,    // channel, notes
+  kLeftOutDrum,       // drum name, hits
+  kLeftOutKeys,       // notes
+  kLeftOutPastEnd,    // notes
+  kLeftOutDoubled,    // notes
+  kLeftOutSharedHit,  // hits
+  kLeftOutTrackFull,  // track name, events
+  kLeftOutShortened,  // notes
+  kLeftOutTempo,      // tempo changes
+  kLeftOutMeter,      // time signature changes
+  kLeftOutLength,     // song seconds, file seconds
   // Why a MIDI file could not be read, said of the file so that it follows its name.
   kMidiTooLarge,  // megabytes
   kMidiNotSmf,
@@ -110,6 +116,18 @@ enum class OwnText {
   kProgramOfTrack,  // track name
   // The hint a new, empty song shows until its first note.
   kFirstHint,  // the play key, the instruments key, the help key
+  // Step Input and the pointer over the score.
+  kStepNote,          // step, note name, length
+  kStepNoteSounding,  // step, note name, length, the step it began at
+  kStepEmpty,         // step
+  kPointerPlace,      // note name, measure, beat, step in the beat
+  kStepInputTip,      // the keys: step back, step on, remove
+  // MIDI input that the user chose and that cannot be had.
+  kMidiPortAbsent,  // port name
+  kMidiPortFailed,  // port name
+  kMidiNoSystem,    // port name
+  // Song Properties: how OK reads the two tempo fields.
+  kTempoHint,
 };
 
 // The text as written, with its "{}" fields unfilled.

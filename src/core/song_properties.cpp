@@ -1,6 +1,7 @@
 #include "core/song_properties.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "core/message_table.h"
@@ -61,6 +62,8 @@ SongPropertiesModel::SongPropertiesModel(SongData& song, bool& precise)
   const SongInfo& info = song.info;
   fields_[id::kWait] = Number(info.wait);
   fields_[id::kBpm] = Number(Divide(kMillisPerMinute, int64_t{info.steps_per_beat} * info.wait));
+  shown_wait_ = fields_[id::kWait];
+  shown_bpm_ = fields_[id::kBpm];
 
   grid_row_ = kGridCustomRow;
   for (int row = 1; row < static_cast<int>(kGridPresets.size()); ++row) {
@@ -161,11 +164,29 @@ int32_t SongPropertiesModel::LoopValue(int field, int32_t stored, int64_t unit) 
   return static_cast<int32_t>(unit * AsU16(ReadFieldNumber(Field(field), kFieldChars)));
 }
 
+int64_t NearestWait(int64_t bpm, int64_t steps_per_beat) {
+  if (bpm <= 0 || steps_per_beat <= 0) return 0;
+  const int64_t per_step = bpm * steps_per_beat;  // steps a minute
+  const int64_t low = std::max<int64_t>(1, kMillisPerMinute / per_step);
+  // Of the two waits around the exact one, the one whose BPM lies nearer: |60000 / (w s) - b|
+  // compared without division, as |60000 - b w s| / w.
+  const auto off = [&](int64_t w) { return std::abs(kMillisPerMinute - per_step * w); };
+  return off(low + 1) * low < off(low) * (low + 1) ? low + 1 : low;
+}
+
 SongPropertiesOk SongPropertiesModel::Ok(SongPropertiesHost& host) {
   SongPropertiesOk result;
   // Every check comes before the snapshot, so that a refused OK leaves neither an undo step
   // nor the modified mark behind.
-  const int32_t wait = ReadFieldNumber(Field(id::kWait), kFieldChars);
+  int32_t wait = ReadFieldNumber(Field(id::kWait), kFieldChars);
+  // A BPM typed and confirmed is the tempo meant, unless the Wait was typed as well.
+  if (Field(id::kWait) == shown_wait_ && Field(id::kBpm) != shown_bpm_) {
+    Grid bpm_grid;
+    const int64_t bpm = ReadFieldNumber(Field(id::kBpm), kConversionChars);
+    if (bpm > 0 && ReadGrid(bpm_grid).text == 0)
+      wait =
+          static_cast<int32_t>(std::min<int64_t>(NearestWait(bpm, bpm_grid.steps), kMaxWait + 1));
+  }
   if (wait < kMinWait || wait > kMaxWait) {
     result.notices.push_back({kMsgWaitRange, kCaptionWaitError});
     return result;

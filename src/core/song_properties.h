@@ -92,6 +92,10 @@ struct SongPropertiesOk {
   std::vector<PropertiesNotice> notices;
 };
 
+// The wait (1 and up) whose BPM, 60000 / (wait x steps per beat), lies nearest to `bpm`; 0
+// for a BPM or grid that is not above 0.
+int64_t NearestWait(int64_t bpm, int64_t steps_per_beat);
+
 class SongPropertiesModel {
  public:
   // Pre-fills every field from the song. `precise` is the process-wide Precise flag: it
@@ -124,7 +128,8 @@ class SongPropertiesModel {
   PropertiesNotice WaitFromBpm();
   PropertiesNotice BpmFromWait();
 
-  // The OK button: validates in the dialog's order; a refusal returns its message and changes
+  // The OK button: a BPM typed while the Wait was left as shown sets the wait nearest to it
+  // (NearestWait). Then validates in the dialog's order; a refusal returns its message and changes
   // nothing. Otherwise takes one snapshot, writes wait, grid, loop, frequencies and pipi
   // (SET_WAIT | SET_GRID | SET_LOOP | SET_FREQ | SET_PIPI), rebuilds the eight melody voices
   // through the song's listener, has the score redrawn and says to close; frequencies outside
@@ -151,6 +156,8 @@ class SongPropertiesModel {
   std::array<bool, kMelodyTracks> pipi_{};
   // The Start and End texts as last shown from the song, and the unit they were shown in: a
   // field left as shown keeps the song's exact step.
+  std::string shown_wait_;  // the Wait and BPM texts as opened
+  std::string shown_bpm_;
   std::string shown_start_;
   std::string shown_end_;
   int64_t shown_unit_ = 1;

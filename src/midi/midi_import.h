@@ -1,8 +1,10 @@
 // The MIDI import: a Standard MIDI File (type 0 or 1) becomes a new song. The grid is the
-// file's first time signature (4 beats without one) with a chosen number of steps a beat; the
-// tempo at the first note becomes the wait; measures before the first note's measure go; the
-// busiest channels become the eight melody tracks, channel 10 the drum tracks; whatever does
-// not fit is counted in an ImportReport. UI thread (or any one thread per song).
+// file's first time signature (4 beats without one) with the steps a beat that place its notes
+// best, or a chosen number; the tempo at the first note becomes the wait; measures before the
+// first note's measure go; the voices of the melody channels fill the eight melody tracks, the
+// eight busiest drums of channel 10 the drum tracks; whatever does not fit is counted in an
+// ImportReport. Our own exports come back as the song they were written from, as far as the
+// file holds it. UI thread (or any one thread per song).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,9 @@
 
 namespace zym {
 
-inline constexpr int kDefaultImportSteps = 4;
+// The steps per beat that the file's notes suggest.
+inline constexpr int kAutomaticImportSteps = 0;
+inline constexpr int kDefaultImportSteps = kAutomaticImportSteps;
 inline constexpr int kMinImportSteps = 1;
 inline constexpr int kMaxImportSteps = 127;
 // No song comes near it: 16 full tracks are about 64 K events.
@@ -28,7 +32,8 @@ inline constexpr int kDrumChannel = 9;
 inline constexpr int kImportMeasures = 256;
 
 struct MidiImportOptions {
-  int steps_per_beat = kDefaultImportSteps;  // kMinImportSteps .. kMaxImportSteps
+  // kMinImportSteps .. kMaxImportSteps, or kAutomaticImportSteps
+  int steps_per_beat = kDefaultImportSteps;
 };
 
 // What did not fit, by kind. Channels and drums are numbered as people name them: channel 1 ..
@@ -39,21 +44,28 @@ struct ImportReport {
     int notes;
     bool operator==(const Channel&) const = default;
   };
+  // A drum beyond the eight drum tracks, whose hits went to drum `into`.
   struct Drum {
     int instrument;
     int hits;
+    int into;
     bool operator==(const Drum&) const = default;
   };
-  std::vector<Channel> channels;                 // beyond the eight melody tracks
-  std::vector<Drum> drums;                       // beyond the eight drum tracks
+  std::vector<Channel> channels;  // notes of voices that no melody track was left for
+  std::vector<Drum> drums;        // merged into a kept drum
   std::vector<std::pair<int, int>> full_tracks;  // (track, events) beyond 4096 a track
   int notes_outside_keys = 0;
   int notes_past_end = 0;  // notes and drum hits after the last step of the score
-  int notes_sharing_step = 0;
+  int notes_doubled = 0;   // a note of the channel on the same step and key
   int hits_sharing_step = 0;
   int notes_shortened = 0;  // longer than 255 steps
   int later_tempos = 0;     // tempo changes after the first note
   int later_meters = 0;     // time signatures after the first
+  // The song's length against the file's, told when its wait is more than 1 % off the file's
+  // tempo or the tempo changes after the first note.
+  bool tempo_differs = false;
+  int64_t song_ms = 0;
+  int64_t file_ms = 0;
 
   bool Empty() const;
 };
@@ -67,12 +79,13 @@ std::string DescribeSmfError(const SmfError& error);
 // True for a file this program's MIDI export wrote, known by its "System Setup" track: its
 // notes were written an octave above their keys' pitch and come back at those keys.
 bool IsOwnExport(const SmfFile& file);
-// The waveform that the export would have written as `program` (it writes waveform n as
-// program n): the nearest one.
+// The waveform of the family of General MIDI program `program` (pianos, organs, basses,
+// strings, brass, reeds, leads, pads, bells, percussive, noises).
 int WaveformForProgram(int program);
 // The drum instrument and the note key whose export is General MIDI percussion key `gm_key`:
 // the first drum of the drum table that exports it (toms and crash by the key that selects
-// it), else the drum that exports the nearest key.
+// it), else the drum of the key's family (kicks, snares, hats, toms, cymbals, claps, other
+// percussion) that exports the nearest key.
 struct DrumChoice {
   int instrument;
   int key;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "sound/sound_engine.h"
+#include "sound/song_player.h"
 
 namespace zym {
 
@@ -27,59 +27,36 @@ uint64_t RenderedFrames(const SongInfo& info, const RenderOptions& options) {
 
 namespace {
 
-void RenderBlock(SoundEngine& engine, int16_t* out, int frames) {
-  engine.RenderS16(out, frames);
+size_t RenderBlock(SongPlayer& player, int16_t* out, size_t frames) {
+  return player.RenderS16(out, frames);
 }
-void RenderBlock(SoundEngine& engine, float* out, int frames) {
-  engine.Render(out, frames);
+size_t RenderBlock(SongPlayer& player, float* out, size_t frames) {
+  return player.Render(out, frames);
 }
 
 template <typename Sample>
 uint64_t Render(const SongData& song, const RenderOptions& options,
                 const std::function<void(std::span<const Sample>)>& sink,
                 const std::function<void(double)>& progress) {
-  auto engine = std::make_unique<SoundEngine>(options.rate);
-  engine->LoadWaveTable();
-  engine->RebuildAllVoices(song);
-  engine->SetPlayPosition(song, 0);
-  const int wait = std::max<int>(1, song.info.wait);
-  engine->StartSequencer(song, wait);
-
-  const int rate = engine->OutputRate();
+  auto player = std::make_unique<SongPlayer>(song, options.rate, std::max(1, options.loops),
+                                             options.max_tail_seconds);
+  const int rate = player->OutputRate();
   RenderOptions at_rate = options;
   at_rate.rate = rate;
   const uint64_t end = RenderedFrames(song.info, at_rate);
-  constexpr int kBlock = 4096;
+  constexpr size_t kBlock = 4096;
   std::vector<Sample> block(2 * kBlock);
-  // The limiter's look-ahead delays what the engine gives: drop that much leading silence so
-  // that the file starts with the song's first sample. The tail below runs until the
-  // limiter has let out the last of the sound.
-  for (int skip = engine->OutputDelay(); skip > 0;) {
-    const int n = std::min(kBlock, skip);
-    RenderBlock(*engine, block.data(), n);
-    skip -= n;
-  }
   uint64_t done = 0;
   uint64_t last_report = 0;
-  while (done < end) {
-    const int n = static_cast<int>(std::min<uint64_t>(kBlock, end - done));
-    RenderBlock(*engine, block.data(), n);
-    sink(std::span<const Sample>(block.data(), 2 * static_cast<size_t>(n)));
-    done += static_cast<uint64_t>(n);
-    if (progress && done - last_report >= static_cast<uint64_t>(rate)) {
+  for (;;) {
+    const size_t n = RenderBlock(*player, block.data(), kBlock);
+    if (n == 0) break;
+    sink(std::span<const Sample>(block.data(), 2 * n));
+    done += n;
+    if (progress && done < end && done - last_report >= static_cast<uint64_t>(rate)) {
       progress(static_cast<double>(done) / static_cast<double>(end));
       last_report = done;
     }
-  }
-  engine->StopSequencer();
-  engine->LiveVoices().ReleaseAllNotes();
-  const auto max_tail = static_cast<uint64_t>(options.max_tail_seconds * rate);
-  for (uint64_t tail = 0; tail < max_tail && engine->Sounding();) {
-    const int n = static_cast<int>(std::min<uint64_t>(kBlock, max_tail - tail));
-    RenderBlock(*engine, block.data(), n);
-    sink(std::span<const Sample>(block.data(), 2 * static_cast<size_t>(n)));
-    tail += static_cast<uint64_t>(n);
-    done += static_cast<uint64_t>(n);
   }
   if (progress) progress(1.0);
   return done;

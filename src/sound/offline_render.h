@@ -1,7 +1,7 @@
 // Renders a song to 16-bit stereo samples without a device, with the same engine and the same
 // sample-exact sequencer as live playback: from step 0 through the loop end, the loop section
-// `loops` - 1 more times, then a tail in which every note finishes its cycle and the drums
-// ring out. The caller's thread does all the work.
+// `loops` - 1 more times, then a tail in which what sounds at the loop end rings out (the
+// next loop's first step never starts). The caller's thread does all the work.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 
 #include "core/drum_names.h"
 #include "sound/realtime_guard.h"
+#include "sound/song_player.h"
 #include "sound/sound_resources.h"
 
 namespace zym {
@@ -41,7 +42,7 @@ constexpr auto kAudioPatience = std::chrono::milliseconds(500);
 }  // namespace
 
 SoundEngine::SoundEngine(int output_rate)
-    : rate_(std::clamp(output_rate, 8000, 384000)),
+    : rate_(std::clamp(output_rate, kLowestEngineRate, kHighestEngineRate)),
       bank_(rate_),
       limiter_(rate_),
       metro_measure_(LoadPlayerSound("METRO01", rate_)),
@@ -336,9 +337,10 @@ void SoundEngine::CollectOldCopies() {
 }
 
 PlayedNotes SoundEngine::Notes() const {
-  if (!from_copy_ || !live_copy_) return PlayedNotes::Of(*song_);
-  return {&live_copy_->notes.info, has_copy_pools_ ? &live_copy_->notes.pools : nullptr,
-          &song_->muted, &live_copy_->tails};
+  const auto* muted = mutes_ ? mutes_ : &song_->muted;
+  if (!from_copy_ || !live_copy_) return {&song_->info, song_->pools.get(), muted, nullptr};
+  return {&live_copy_->notes.info, has_copy_pools_ ? &live_copy_->notes.pools : nullptr, muted,
+          &live_copy_->tails};
 }
 
 // --- Commands ---
@@ -538,24 +540,7 @@ void SoundEngine::RenderS16(int16_t* out, int frames) {
   while (frames > 0) {
     const int n = std::min(frames, kChunk);
     Render(mix, n);
-    // Within [-1, 1] the biased value is positive and truncation rounds.
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
-    const __m128 full = _mm_set1_ps(32767.0f), bias = _mm_set1_ps(32768.5f);
-    const __m128i unbias = _mm_set1_epi32(32768);
-    auto convert = [&](const float* p) {
-      const __m128 x = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(p), lo), hi);
-      return _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(x, full), bias)), unbias);
-    };
-    for (; i + 8 <= 2 * n; i += 8)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                       _mm_packs_epi32(convert(mix + i), convert(mix + i + 4)));
-#endif
-    for (; i < 2 * n; ++i)
-      out[i] = static_cast<int16_t>(
-          static_cast<int32_t>(std::min(std::max(mix[i], -1.0f), 1.0f) * 32767.0f + 32768.5f) -
-          32768);
+    ToS16(mix, out, 2 * static_cast<size_t>(n));
     out += 2 * n;
     frames -= n;
   }

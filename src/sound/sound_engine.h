@@ -29,6 +29,9 @@
 namespace zym {
 
 inline constexpr int kDefaultOutputRate = 48000;
+// The output rates the engine takes; it plays any other at the nearest of them.
+inline constexpr int kLowestEngineRate = 8000;
+inline constexpr int kHighestEngineRate = 384000;
 // Every voice is a full-scale 8-bit sound; the mix keeps room for several of them at the
 // default volume before the limiter has to act.
 inline constexpr float kMixGain = 0.35f;
@@ -125,6 +128,10 @@ class SoundEngine {
   // Any thread: commands wait for the next render.
   bool CommandsPending() const { return !commands_.Empty(); }
 
+  // Only while stopped: the sequencer honours these mutes instead of the song's own (null:
+  // the song's again), so that several renders can share one song.
+  void UseMutes(const std::array<std::atomic<uint8_t>, kTrackCount>* muted) { mutes_ = muted; }
+
   // Direct access for tests and offline renders on the rendering thread.
   Voices& LiveVoices() { return voices_; }
   Sequencer& LiveSequencer() { return sequencer_; }
@@ -201,6 +208,7 @@ class SoundEngine {
   const VoiceBankData* live_bank_ = nullptr;
   const SongData* song_ = nullptr;
   const SongCopy* live_copy_ = nullptr;
+  const std::array<std::atomic<uint8_t>, kTrackCount>* mutes_ = nullptr;
   bool ticking_ = false;
   bool from_copy_ = false;
   bool has_copy_pools_ = false;

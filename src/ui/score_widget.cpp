@@ -137,6 +137,11 @@ void ScoreWidget::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
+void ScoreWidget::leaveEvent(QEvent* event) {
+  input_.ScoreMouseLeft();
+  QWidget::leaveEvent(event);
+}
+
 void ScoreWidget::mouseMoveEvent(QMouseEvent* event) {
   input_.ScoreMouseMove(PixelAt(event->position()),
                         MouseKeyFlags(event->buttons(), event->modifiers()),

@@ -33,6 +33,8 @@ class ScoreInput {
                                bool /*alt*/) {}
   virtual void ScoreMouseMove(QPoint /*at*/, uint32_t /*flags*/, bool /*alt*/) {}
   virtual void ScoreMouseRelease(Qt::MouseButton /*button*/, QPoint /*at*/) {}
+  // The pointer left the score.
+  virtual void ScoreMouseLeft() {}
 };
 
 class ScoreWidget : public QWidget {
@@ -49,6 +51,7 @@ class ScoreWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   // The back-surface pixel under a pointer at `at` (logical, the widget's own).

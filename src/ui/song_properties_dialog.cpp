@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/own_texts.h"
 #include "ui/dialog_buttons.h"
 
 namespace zym::ui {
@@ -71,9 +72,8 @@ SongPropertiesDialog::SongPropertiesDialog(SongPropertiesModel& model, std::func
   tempo_grid->addWidget(to_bpm, 0, 3);
   tempo_grid->addWidget(label("&BPM", bpm), 0, 4);
   tempo_grid->addWidget(bpm, 0, 5);
-  tempo_grid->addWidget(
-      new QLabel("Please enter the Wait value.\nBPM is an extra function for conversion.", this), 1,
-      0, 1, 6);
+  tempo_grid->addWidget(new QLabel(QString::fromUtf8(OwnTextOf(OwnText::kTempoHint).data()), this),
+                        1, 0, 1, 6);
 
   auto* loop = new QGroupBox("Loop &Range", this);
   auto* loop_grid = new QGridLayout(loop);

@@ -2,8 +2,12 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "core/song_types.h"
@@ -64,7 +68,8 @@ TrackBar::TrackBar(QWidget* owner, ButtonSink on_button, BoxSink on_box)
   // The Tab chain follows the order of making: the row of edit buttons, then the row of boxes.
   for (int t = 0; t < kTrackCount; ++t) {
     const char name[] = {TrackName(t), '\0'};
-    AddButton(kTrackEditButtons[t], name, ColumnLeft(t), 1, kColumnWidth, 12);
+    // The current track's button shows pressed, and reads as checked to screen readers.
+    AddButton(kTrackEditButtons[t], name, ColumnLeft(t), 1, kColumnWidth, 12)->setCheckable(true);
   }
   for (int t = 0; t < kTrackCount; ++t) {
     auto* box = new QCheckBox(this);
@@ -111,6 +116,24 @@ QLineEdit* TrackBar::AddField(int id, double x, double w) {
 
 void TrackBar::LoadButtonPictures(const std::string& theme_path) {
   LoadPictures(kPictures, theme_path);
+  // The picture covers the whole button, so the style's sunken look would not show: the
+  // pressed picture of an edit button is framed in white and black.
+  for (const int id : kTrackEditButtons) {
+    QPushButton* button = Button(id);
+    QIcon icon = button->icon();
+    if (icon.isNull()) continue;
+    const QSize size = button->iconSize();
+    QPixmap pressed = icon.pixmap(size, devicePixelRatioF(), QIcon::Normal, QIcon::Off);
+    QPainter paint(&pressed);
+    const QRectF frame(QPointF(0, 0), QSizeF(size));
+    paint.setPen(QPen(Qt::black, 4));
+    paint.drawRect(frame);
+    paint.setPen(QPen(Qt::white, 2));
+    paint.drawRect(frame.adjusted(1, 1, -1, -1));
+    paint.end();
+    icon.addPixmap(pressed, QIcon::Normal, QIcon::On);
+    button->setIcon(icon);
+  }
 }
 
 void TrackBar::SetMuteBoxes(const std::array<bool, kTrackCount>& ticked) {
@@ -119,6 +142,8 @@ void TrackBar::SetMuteBoxes(const std::array<bool, kTrackCount>& ticked) {
 
 void TrackBar::ShowTrackName(char name) {
   name_->setText(QString(QChar::fromLatin1(name)));
+  for (int t = 0; t < kTrackCount; ++t)
+    Button(kTrackEditButtons[t])->setChecked(TrackName(t) == name);
 }
 
 void TrackBar::ShowWait(int wait) {

@@ -1,4 +1,5 @@
-// The layers above the notes: the selection bar, measure and octave numbers, loop markers.
+// The layers above the notes: the selection bar, measure and octave numbers, loop markers,
+// the step cursor.
 #include "view/score_renderer.h"
 
 namespace zym {
@@ -74,6 +75,21 @@ void ScoreRenderer::DrawLoopMarkers() {
   const int64_t end = view_.XAtStep(song_.info.loop_end);
   if (end >= KEY_COLUMN_WIDTH && end <= W)
     Copy(kNoteSlot, static_cast<int32_t>(end), y, {16, 32, 32, 44});
+}
+
+// A thin column over the note area at the left edge of the cursor's step, under the measure
+// numbers, so the user sees where the next note goes.
+void ScoreRenderer::DrawStepCursor() {
+  if (!step_cursor) return;
+  const std::optional<int32_t> step = step_cursor->StepCursor();
+  if (!step) return;
+  const int64_t x = view_.XAtStep(*step);
+  if (x < KEY_COLUMN_WIDTH || x >= view_.client_width) return;
+  const int32_t width = view_.note_width > 4 ? 2 : 1;
+  Fill(back_,
+       {static_cast<int32_t>(x), ROW_HEIGHT, static_cast<int32_t>(x) + width,
+        view_.NoteAreaBottom()},
+       kStepCursorColour);
 }
 
 }  // namespace zym

@@ -155,6 +155,7 @@ void ScoreRenderer::DrawScore() {
   }
 
   DrawSelectionBar();
+  DrawStepCursor();
   DrawNumbers();
   DrawLoopMarkers();
   Copy(kPanSlot, 0, H - 160, {0, 0, 64, 160});

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,14 @@ struct ScorePreferences {
   bool always_select_current = false;   // "AlwaysCurrent"
 };
 
+// Where the next note of Step Input goes; nothing while Step Input is off.
+class StepCursorSource {
+ public:
+  virtual ~StepCursorSource() = default;
+  virtual std::optional<int32_t> StepCursor() const = 0;
+};
+inline constexpr uint32_t kStepCursorColour = Rgb(0x40C8FF);
+
 class ScoreRenderer final : public ScoreDrawer {
  public:
   ScoreRenderer(const SongData& song, const ScoreView& view);
@@ -39,7 +48,8 @@ class ScoreRenderer final : public ScoreDrawer {
   std::array<uint8_t, KEY_COUNT> lit_keys{};  // not 0 while the key sounds from the keyboard
   bool pan_label_lit = false;
   bool volume_label_lit = false;
-  std::string theme_path;  // empty for the built-in pictures
+  const StepCursorSource* step_cursor = nullptr;  // null: no cursor drawn
+  std::string theme_path;                         // empty for the built-in pictures
   std::array<int8_t, 8> melody_order{0, 1, 2, 3, 4, 5, 6, 7};
   std::array<int8_t, 8> drum_order{8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -77,6 +87,7 @@ class ScoreRenderer final : public ScoreDrawer {
   void DrawSelectionBar();
   void DrawNumbers();
   void DrawLoopMarkers();
+  void DrawStepCursor();
   // Piece copies fitted to the zoom.
   void PieceFitted(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t rows, int32_t width);
   void MarkFitted(int32_t x, int32_t y);

@@ -388,5 +388,17 @@ TEST(HelpText, CoversTheFileTypesAndIsPlainText) {
   EXPECT_LE(longest, 92u);  // fits the window's smallest width in a fixed font
 }
 
+TEST(HelpText, CoversWhatTheSeedsHelpDidNotAndNothingAPreferenceMakesUntrue) {
+  const std::string_view text = HelpText();
+  for (const char* word :
+       {"Export > Audio File", "sample rate", "fade-out", "one file per track", "Import MIDI",
+        "MIDI Input", "Step Input", "step cursor", "(minus", "(equals)", "(backslash)",
+        "Edit While Playing", "autosave", "F6", "F10", "A4 is 440 Hz"})
+    EXPECT_NE(text.find(word), std::string_view::npos) << word;
+  // Step Input writes notes from the keyboard; Edit While Playing edits during playback.
+  for (const char* untrue : {"never changes the song", "the song cannot be changed:"})
+    EXPECT_EQ(text.find(untrue), std::string_view::npos) << untrue;
+}
+
 }  // namespace
 }  // namespace zym::app

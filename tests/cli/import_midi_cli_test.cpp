@@ -81,6 +81,11 @@ TEST_F(ImportMidiCli, TheDemoComesBackThroughItsExport) {
   EXPECT_EQ(fine->info.steps_per_beat, 8);
   EXPECT_EQ(fine->info.wait, 60);  // half the demo's 120 for twice the steps
   EXPECT_EQ(fine->info.loop_end, 2 * original->info.loop_end);
+
+  // "auto" is what no option gives: our export's own grid.
+  ASSERT_EQ(
+      Cli("import-midi --steps-per-beat auto " + Q("demo.mid") + " -o " + Q("auto.zym")).status, 0);
+  EXPECT_EQ(test::ReadBytes(dir.File("auto.zym")), test::ReadBytes(dir.File("back.zym")));
 }
 
 TEST_F(ImportMidiCli, TellsWhatDidNotFitAndStillWritesTheSong) {
@@ -101,7 +106,7 @@ TEST_F(ImportMidiCli, TellsWhatDidNotFitAndStillWritesTheSong) {
   EXPECT_NE(run.err.find(dir.File("nine.mid") + ": Not all of the MIDI file fits into a song."),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("- channel 9 (only eight channels fit the melody tracks), notes: 1"),
+  EXPECT_NE(run.err.find("- channel 9, notes of voices no melody track was left for: 1"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(ProbeSongFile(dir.File("nine.zym")), 0);

@@ -436,6 +436,54 @@ TEST_F(SongPropertiesTest, AnUnchangedOkStillCommits) {
   EXPECT_EQ(host.snapshots, 1);
 }
 
+TEST_F(SongPropertiesTest, ABpmTypedAndConfirmedIsTheTempoUnlessTheWaitWasTypedToo) {
+  struct Case {
+    std::string wait, bpm;
+    int wait_after;
+  };
+  // The song opens with wait 128 and 4 steps a beat: BPM 117.
+  const std::vector<Case> cases = {
+      {"", "120", 125},     // exact
+      {"", "140", 107},     // 140.19 is nearer than 138.89 (108)
+      {"", "150", 100},     // exact
+      {"", "117", 128},     // the BPM as opened: the wait stays
+      {"", "0", 128},       // no BPM to take
+      {"", "", 128},        // likewise
+      {"200", "140", 200},  // the Wait typed as well wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait + " / " + c.bpm);
+    song->info.wait = 128;
+    SetGrid(4, 4);
+    SongPropertiesModel model = Open();
+    if (!c.wait.empty()) model.SetField(id::kWait, c.wait);
+    model.SetField(id::kBpm, c.bpm);
+    EXPECT_TRUE(model.Ok(host).close);
+    EXPECT_EQ(song->info.wait, c.wait_after);
+  }
+  // A BPM too slow for any wait is refused as the wait would be.
+  song->info.wait = 128;
+  Settle();
+  host.snapshots = host.redraws = 0;
+  SongPropertiesModel slow = Open({{id::kBpm, "5"}});
+  ExpectRefused(slow.Ok(host), {45, 24});
+}
+
+TEST(SongPropertiesTempo, NearestWaitGivesTheNearestBpm) {
+  EXPECT_EQ(NearestWait(120, 4), 125);
+  EXPECT_EQ(NearestWait(140, 4), 107);
+  EXPECT_EQ(NearestWait(15000, 4), 1);
+  EXPECT_EQ(NearestWait(100000, 4), 1) << "never below 1";
+  EXPECT_EQ(NearestWait(0, 4), 0);
+  EXPECT_EQ(NearestWait(120, 0), 0);
+  for (int bpm = 30; bpm <= 300; ++bpm) {
+    const int64_t w = NearestWait(bpm, 4);
+    const auto off = [&](int64_t wait) { return std::abs(60000.0 / (4.0 * wait) - bpm); };
+    EXPECT_LE(off(w), off(w + 1)) << bpm;
+    if (w > 1) EXPECT_LE(off(w), off(w - 1)) << bpm;
+  }
+}
+
 TEST_F(SongPropertiesTest, CancelLeavesSongAndVoicesUntouched) {
   Settle();
   {

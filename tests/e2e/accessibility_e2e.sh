@@ -40,6 +40,8 @@ dbus-run-session -- bash -c '
   export ZYMBALA_SETTINGS="$WORK/zymbala.ini" XDG_RUNTIME_DIR="$WORK/run" XDG_STATE_HOME="$WORK/state"
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  # Step Input on: the score tells its step cursor.
+  printf "[MIDI_INPUT]\nStepInput=1\n" >"$ZYMBALA_SETTINGS"
   "$ZYMBALA" >"$WORK/editor.log" 2>&1 &
   editor=$!
   wid=""

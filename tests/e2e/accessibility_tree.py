@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads the running editor through the desktop's accessibility interface (AT-SPI), as a
 screen reader does, and checks what it finds: every button, check box, field and list is
-named, the score tells its state and sends the changes of track and piano key as events,
+named, the score tells its state and its step cursor and sends the changes of track, piano
+key and step cursor as events, the current track's edit button reads as checked,
 every menu command that a new song allows is enabled, and the keyboard reaches the tool
 windows with F6.
 
@@ -231,11 +232,26 @@ def main():
     if not wait_for(lambda: news_of(DESCRIPTION_CHANGE, lambda t: t.startswith("Track 3,"))):
         fail("no event told the new description: %s" % score_news)
 
-    # A piano key is told with its note, each time it is played.
+    # The current track's edit button is pressed, and says so.
+    track_bar = tool_window(app, "Track bar")
+    edit = {n.name: states(n).contains(pyatspi.STATE_CHECKED) for n in nodes(track_bar)
+            if n.name.startswith("Edit track ")}
+    if not edit.get("Edit track 3") or any(v for k, v in edit.items() if k != "Edit track 3"):
+        fail("the edit buttons read as checked: %s" % edit)
+
+    # A piano key is told with its note, each time it is played; with Step Input on each
+    # writes a note at the step cursor, which moves on and is told.
+    if "step 0: no note" not in score_of(app).description:
+        fail("the score does not tell its step cursor: '%s'" % score_of(app).description)
     keys("z", "z")
-    played = lambda: news_of(NAME_CHANGE, lambda t: t.endswith(" on track 3"))
+    played = lambda: news_of(NAME_CHANGE, lambda t: " on track 3" in t)
     if not wait_for(lambda: len(played()) >= 2, 5):
         fail("the piano key twice was told %d times: %s" % (len(played()), score_news))
+    if not wait_for(lambda: "step 2: no note" in score_of(app).description):
+        fail("after two notes the score tells '%s'" % score_of(app).description)
+    keys("minus")
+    if not wait_for(lambda: news_of(NAME_CHANGE, lambda t: t == "Score, step 1: A3, length 1")):
+        fail("the step cursor's move back was not told: %s" % score_news)
 
     # F6 through the tool windows: the keyboard lands on each one's first control.
     # Only the first goes to the main window: F6 is then the tool window's to pass on.

@@ -98,8 +98,8 @@ for f in song named.zym; do
 done
 
 # The manual pages: man and groff -ww without a single warning.
-for page in zymbala zymbala-cli; do
-  gz="$prefix/share/man/man1/$page.1.gz"
+for page in man1/zymbala.1 man1/zymbala-cli.1 man3/zymbala.3; do
+  gz="$prefix/share/man/$page.gz"
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man -l $page: $warnings"
   warnings=$(gzip -dc "$gz" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z 2>&1)

@@ -67,7 +67,15 @@ TEST_F(MidiImportSamples, EachFileBecomesItsSong) {
       {"tempo_120.mid", 3, 167, 4, 12, {{0, {{0, 45, 3, 200, 6}}}}, {}, ""},
       {"tempo_120.mid", 12, 42, 4, 48, {{0, {{0, 45, 12, 200, 6}}}}, {}, ""},
       {"tempo_half_up.mid", 4, 151, 4, 16, {{0, {{0, 45, 4, 200, 6}}}}, {}, ""},
-      {"tempo_slowest.mid", 4, 2000, 4, 16, {{0, {{0, 45, 4, 200, 6}}}}, {}, ""},
+      // The slowest wait is too fast for it: the two lengths are told.
+      {"tempo_slowest.mid",
+       4,
+       2000,
+       4,
+       16,
+       {{0, {{0, 45, 4, 200, 6}}}},
+       {},
+       "the tempo: the song plays for 8.0 s where the file plays for 16.0 s"},
       {"no_tempo.mid", 4, 125, 4, 16, {{0, {{0, 45, 4, 200, 6}}}}, {}, ""},
       {"tempo_changes.mid",
        4,
@@ -107,7 +115,10 @@ TEST_F(MidiImportSamples, EachFileBecomesItsSong) {
           {16, 43, 2, 200, 255}}},
         {2, {{0, 36, 2, 200, 6}, {4, 36, 2, 200, 255}, {8, 36, 2, 200, 255}}},
         {8, {{0, 27, 1, 200, 6}}}},
-       {{0, 40}, {1, 99}, {2, 0}, {8, 0}},
+       {{0, WaveformForProgram(40)},
+        {1, WaveformForProgram(120)},
+        {2, WaveformForProgram(0)},
+        {8, 0}},
        ""},
       {"ten_channels.mid",
        4,
@@ -116,18 +127,18 @@ TEST_F(MidiImportSamples, EachFileBecomesItsSong) {
        16,
        {},
        {},
-       "channel 1 (only eight channels fit the melody tracks), notes: 1"},
+       "channel 1, notes of voices no melody track was left for: 1"},
       // Drums in order of first use: Bass01, HiClose, Snare01, Tom01, Crash; the pedal hi-hat
-      // (44) joins the toms.
+      // (44) joins the closed hi-hat, its family.
       {"drums.mid",
        4,
        125,
        4,
        16,
        {{8, {{0, 27, 1, 180, 6}, {12, 27, 1, 180, 255}}},
-        {9, {{2, 27, 1, 180, 6}}},
+        {9, {{2, 27, 1, 180, 6}, {10, 27, 1, 180, 255}}},
         {10, {{4, 27, 1, 180, 6}}},
-        {11, {{6, 27, 1, 180, 6}, {10, 27, 1, 180, 255}}},
+        {11, {{6, 27, 1, 180, 6}}},
         {12, {{8, 27, 1, 180, 6}}}},
        {{8, 0}, {9, 5}, {10, 2}, {11, 4}, {12, 7}, {13, 8}},
        ""},
@@ -215,7 +226,7 @@ TEST_F(MidiImportSamples, TheBusiestChannelsComeFirst) {
     ASSERT_EQ(events.size(), size_t(channels[t])) << t;
     EXPECT_EQ(std::get<1>(events.front()), 59 + channels[t] - 24) << t;
   }
-  EXPECT_EQ(report.channels, (std::vector<ImportReport::Channel>{{2, 2}, {1, 1}}));
+  EXPECT_EQ(report.channels, (std::vector<ImportReport::Channel>{{1, 1}, {2, 2}}));
 }
 
 }  // namespace

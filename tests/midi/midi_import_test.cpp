@@ -265,9 +265,11 @@ TEST(MidiImportMapping, EveryDrumSoundComesBackAsADrumThatExportsIt) {
                         {49, 7, 27},       // Crash Cymbal 1: Crash below key 36
                         {57, 7, 36},       // Crash Cymbal 2: Crash from key 36
                         {39, 36, 27},      // Hand Clap: Clap01
-                        {37, 0, 27},       // Side Stick: 36 and 38 as near; the first drum
-                        {44, 4, 27},       // Pedal Hi-Hat: a tom (43, 45) is nearest
-                        {0, 10, 27},       // below every key: Acoustic Bass Drum
+                        {37, 2, 27},       // Side Stick: a snare, Snare01
+                        {44, 5, 27},       // Pedal Hi-Hat: a hat (42, 46), not a tom (43, 45)
+                        {52, 22, 27},      // Chinese Cymbal: the nearest cymbal, Ride01 (51)
+                        {54, 27, 27},      // Tambourine: percussion, Cat (58)
+                        {0, 27, 27},       // below every key: percussion, Cat
                         {127, 26, 27}}) {  // above every key: Open Triangle (Bell)
     const DrumChoice d = DrumForMidiKey(c.gm);
     EXPECT_EQ(d.instrument, c.instrument) << c.gm;
@@ -280,8 +282,43 @@ TEST(MidiImportMapping, PansAndProgramsInvertTheExport) {
   EXPECT_EQ(PanForController(0), 0);
   EXPECT_EQ(PanForController(127), 12);
   EXPECT_EQ(PanForController(60), 6);
-  for (int program = 0; program < 128; ++program)
-    EXPECT_EQ(WaveformForProgram(program), std::min(program, 99)) << program;
+}
+
+TEST(MidiImportMapping, ProgramsOfEachFamilyTakeAWaveformOfThatFamily) {
+  struct Family {
+    const char* name;
+    int first_program;
+    std::vector<std::pair<int, int>> waveforms;  // inclusive ranges of our table
+  };
+  const Family families[] = {
+      {"pianos", 0, {{64, 64}, {5, 7}, {72, 72}}},
+      {"chromatic percussion", 8, {{32, 34}, {68, 76}}},
+      {"organs", 16, {{14, 28}, {58, 59}}},
+      {"guitars", 24, {{1, 7}, {30, 30}, {48, 50}}},
+      {"basses", 32, {{0, 3}, {5, 5}, {66, 66}, {72, 72}}},
+      {"strings", 40, {{0, 0}, {4, 4}, {34, 35}, {42, 42}}},
+      {"ensembles", 48, {{33, 35}, {40, 42}, {75, 75}}},
+      {"brass", 56, {{38, 40}, {44, 44}, {67, 67}}},
+      {"reeds", 64, {{54, 63}}},
+      {"pipes", 72, {{0, 0}, {29, 29}, {36, 36}, {88, 89}}},
+      {"leads", 80, {{2, 3}, {31, 31}, {36, 36}, {43, 50}}},
+      {"pads", 88, {{29, 39}}},
+      {"effects", 96, {{30, 39}, {46, 46}, {75, 78}}},
+      {"ethnic", 104, {{4, 6}, {42, 42}, {55, 62}, {74, 74}}},
+      {"percussive", 112, {{0, 0}, {74, 99}}},
+      {"sound effects", 120, {{83, 99}}},
+  };
+  for (const Family& f : families) {
+    for (int p = f.first_program; p < f.first_program + 8; ++p) {
+      const int w = WaveformForProgram(p);
+      EXPECT_TRUE(std::any_of(f.waveforms.begin(), f.waveforms.end(),
+                              [w](const auto& r) { return w >= r.first && w <= r.second; }))
+          << f.name << ": program " << p << " gave waveform " << w;
+    }
+  }
+  EXPECT_EQ(WaveformForProgram(0), 64);    // a piano is not the sine
+  EXPECT_EQ(WaveformForProgram(80), 3);    // Lead 1 (square) is the square
+  EXPECT_EQ(WaveformForProgram(127), 92);  // not waveform 99 for every program above it
 }
 
 // A file built event by event: at 4 ticks a quarter and 4 steps a beat, a tick is a step.
@@ -327,7 +364,7 @@ using E = test::Event;  // (pos, key, length, volume, pan)
 TEST(MidiImportMapping, ChordsOverlapsAndTheGridOfATrack) {
   FileBuilder b;
   b.Note(0, 0, 8, 60, 64)  // overlaps the next note: ends where it starts
-      .Note(0, 4, 2, 72)   // a chord: the highest of the step stays
+      .Note(0, 4, 2, 72)   // a chord: the highest on the first track, the other on a second
       .Note(0, 4, 2, 67)
       .Note(0, 10, 300, 62)  // longer than a note can be
       .Control(0, 10, 0xB0, 10, 127)
@@ -338,8 +375,11 @@ TEST(MidiImportMapping, ChordsOverlapsAndTheGridOfATrack) {
       test::Events(*i.song, 0),
       (std::vector<E>{
           {0, 36, 4, 128, 6}, {4, 48, 2, 200, 255}, {10, 38, 255, 200, 12}, {12, 255, 1, 255, 0}}));
-  EXPECT_EQ(i.report.notes_sharing_step, 1);
+  EXPECT_EQ(test::Events(*i.song, 1),
+            (std::vector<E>{{4, 43, 2, 200, 6}, {10, 255, 1, 255, 12}, {12, 255, 1, 255, 0}}));
+  EXPECT_EQ(i.song->Track(1).instrument, i.song->Track(0).instrument);
   EXPECT_EQ(i.report.notes_shortened, 1);
+  EXPECT_TRUE(i.report.channels.empty());
   EXPECT_EQ(i.song->info.loop_end, 10 + 255 + 7);  // rounded up to 17 measures
 }
 
@@ -362,16 +402,17 @@ TEST(MidiImportMapping, BusiestChannelsTakeTheMelodyTracksWithTheirPrograms) {
     ASSERT_FALSE(events.empty()) << t;
     EXPECT_EQ(std::get<1>(events.front()), 40 + expected_channels[t] - 24) << t;
   }
-  EXPECT_EQ(i.song->Track(0).instrument, 80);
-  EXPECT_EQ(i.song->Track(1).instrument, 99);  // 110 is past the waveforms
-  EXPECT_EQ(i.song->Track(2).instrument, 7);   // the first change, after the first note
-  EXPECT_EQ(i.song->Track(3).instrument, 0);   // no program: program 0
-  EXPECT_EQ(i.report.channels, (std::vector<ImportReport::Channel>{{3, 3}, {2, 2}, {1, 1}}));
+  EXPECT_EQ(i.song->Track(0).instrument, WaveformForProgram(80));
+  EXPECT_EQ(i.song->Track(1).instrument, WaveformForProgram(110));
+  EXPECT_EQ(i.song->Track(2).instrument, WaveformForProgram(7));  // the first change
+  EXPECT_EQ(i.song->Track(3).instrument, WaveformForProgram(0));  // no program: program 0
+  EXPECT_EQ(i.report.channels, (std::vector<ImportReport::Channel>{{1, 1}, {2, 2}, {3, 3}}));
 }
 
-TEST(MidiImportMapping, DrumsTakeOneTrackEachInOrderOfFirstUse) {
+TEST(MidiImportMapping, TheEightBusiestDrumsTakeTheTracksAndTheRestMerge) {
   FileBuilder b;
-  // Ten drums, each first struck one step after the one before; the ninth and tenth do not fit.
+  // Ten drums, each first struck one step after the one before; the tom and the triangle are
+  // struck again, so claves and maracas (one hit each, the last met) are the two that merge.
   const int keys[] = {42, 36, 38, 46, 45, 49, 39, 75, 70, 81};
   for (int d = 0; d < 10; ++d) b.Note(kDrumChannel, d, 1, keys[d], 60 + d);
   b.Note(kDrumChannel, 20, 1, 48, 100)     // a tom at another key: the Tom01 track
@@ -379,13 +420,19 @@ TEST(MidiImportMapping, DrumsTakeOneTrackEachInOrderOfFirstUse) {
       .Note(kDrumChannel, 21, 1, 81)
       .Control(kDrumChannel, 0, 0xB0, 10, 106);
   const Imported i = Import(b.file);
-  const int instruments[] = {5, 0, 2, 6, 4, 7, 36, 37};
+  const int instruments[] = {5, 0, 2, 6, 4, 7, 36, 26};
   for (int j = 0; j < 8; ++j) EXPECT_EQ(i.song->Track(8 + j).instrument, instruments[j]) << j;
+  // Claves and maracas are played by the nearest percussion kept, the triangle.
+  EXPECT_EQ(test::Events(*i.song, 15), (std::vector<E>{{0, 255, 1, 255, 10},
+                                                       {7, 27, 1, 134, 255},
+                                                       {8, 27, 1, 136, 255},
+                                                       {9, 27, 1, 138, 255},
+                                                       {21, 27, 1, 200, 255}}));
   EXPECT_EQ(test::Events(*i.song, 8), (std::vector<E>{{0, 27, 1, 120, 10}}));
   EXPECT_EQ(test::Events(*i.song, 9), (std::vector<E>{{0, 255, 1, 255, 10}, {1, 27, 1, 122, 255}}));
   EXPECT_EQ(test::Events(*i.song, 12),
             (std::vector<E>{{0, 255, 1, 255, 10}, {4, 27, 1, 128, 255}, {20, 40, 1, 200, 255}}));
-  EXPECT_EQ(i.report.drums, (std::vector<ImportReport::Drum>{{38, 1}, {26, 2}}));
+  EXPECT_EQ(i.report.drums, (std::vector<ImportReport::Drum>{{37, 1, 26}, {38, 1, 26}}));
   EXPECT_EQ(i.report.hits_sharing_step, 1);
 }
 
@@ -412,17 +459,21 @@ TEST(MidiImportMapping, WhatDoesNotFitIsLeftOutAndSaidInOneText) {
   ImportReport report;
   EXPECT_EQ(DescribeLeftOut(report), "");
   report.channels = {{11, 40}};
-  report.drums = {{27, 3}};
+  report.drums = {{27, 3, 8}};
   report.full_tracks = {{2, 4}};
   report.notes_past_end = 1234;
   report.later_tempos = 2;
+  report.tempo_differs = true;
+  report.song_ms = 61260;
+  report.file_ms = 60000;
   EXPECT_EQ(DescribeLeftOut(report),
             "Not all of the MIDI file fits into a song. Left out:\n"
-            "- channel 11 (only eight channels fit the melody tracks), notes: 40\n"
-            "- drum Cat (only eight drums fit the drum tracks), hits: 3\n"
+            "- channel 11, notes of voices no melody track was left for: 40\n"
+            "- drum Cat (only eight drums fit the drum tracks), its hits played by Per01: 3\n"
             "- track 3, events beyond the 4,096 a track holds: 4\n"
             "- notes after the last step of the score: 1,234\n"
-            "- tempo changes after the first note (a song has one tempo): 2");
+            "- tempo changes after the first note (a song has one tempo): 2\n"
+            "- the tempo: the song plays for 61.3 s where the file plays for 60.0 s");
 }
 
 TEST(MidiImportMapping, AFileWithoutNotesGivesAnEmptySongOfOneMeasure) {
@@ -444,13 +495,13 @@ TEST(MidiImportMapping, TheSongReplacesWhatATrackHeldAndRebuildsTheVoices) {
   listener.calls.clear();
   FileBuilder b;
   b.Note(0, 4, 2, 69).Control(0, 0, 0xC0, 33);
-  BuildSongFromSmf(b.file, {}, *song);
+  BuildSongFromSmf(b.file, {4}, *song);
   EXPECT_EQ(test::Events(*song, 0), (std::vector<E>{{4, 45, 2, 200, 6}}));
   EXPECT_EQ(CheckSongLists(*song), "");
   const auto has = [&](const std::string& call) {
     return std::find(listener.calls.begin(), listener.calls.end(), call) != listener.calls.end();
   };
-  EXPECT_TRUE(has("melody 0 33 0"));
+  EXPECT_TRUE(has("melody 0 " + std::to_string(WaveformForProgram(33)) + " 0"));
   EXPECT_TRUE(has("grid 4 4"));
   EXPECT_TRUE(has("wait 125"));
 }
@@ -580,6 +631,222 @@ TEST(MidiImportRoundTrip, OnlyOurOwnExportsComeBackAnOctaveDown) {
   // writes key 45 as MIDI note 57, an octave below A 440 Hz.
   file.tracks[1].name = "Setup";
   EXPECT_EQ(std::get<1>(test::Events(*Import(file).song, 0).front()), 33);
+}
+
+}  // namespace
+}  // namespace zym
+
+namespace zym {
+namespace {
+
+TEST(MidiImportVoices, AChordOfThreeNotesFillsThreeTracksWithOneInstrument) {
+  FileBuilder b;
+  b.Note(3, 0, 4, 72).Note(3, 0, 4, 67).Note(3, 0, 4, 64).Note(3, 4, 4, 74);
+  b.Control(3, 0, 0xC0, 40);
+  const Imported i = Import(b.file);
+  EXPECT_EQ(test::Events(*i.song, 0), (std::vector<E>{{0, 48, 4, 200, 6}, {4, 50, 4, 200, 255}}));
+  EXPECT_EQ(test::Events(*i.song, 1), (std::vector<E>{{0, 43, 4, 200, 6}}));
+  EXPECT_EQ(test::Events(*i.song, 2), (std::vector<E>{{0, 40, 4, 200, 6}}));
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(i.song->Track(t).instrument, WaveformForProgram(40));
+  EXPECT_TRUE(i.report.Empty()) << DescribeLeftOut(i.report);
+
+  // A doubled note (same channel, step and key) adds no sound and takes no track.
+  b.Note(3, 4, 2, 74);
+  const Imported doubled = Import(b.file);
+  EXPECT_EQ(test::Events(*doubled.song, 0), test::Events(*i.song, 0));
+  EXPECT_TRUE(test::Events(*doubled.song, 3).empty());
+  EXPECT_EQ(doubled.report.notes_doubled, 1);
+  EXPECT_NE(DescribeLeftOut(doubled.report)
+                .find("notes on the step and key of another note of their channel: 1"),
+            std::string::npos);
+}
+
+TEST(MidiImportVoices, AChordInAFileThatLooksLikeOursKeepsTheListsSound) {
+  // Our export never writes two notes of a channel on one step; a file with its set-up track
+  // may, and once gave a track a note of no length.
+  FileBuilder b;
+  b.Note(0, 16, 4, 72).Note(0, 16, 4, 67);
+  SmfTrack setup;
+  setup.name = "System Setup";
+  b.file.tracks.insert(b.file.tracks.begin() + 1, setup);
+  ASSERT_TRUE(IsOwnExport(b.file));
+  const Imported i = Import(b.file);  // checks the lists
+  EXPECT_EQ(test::Events(*i.song, 0), (std::vector<E>{{0, 60, 4, 200, 6}}));
+  EXPECT_EQ(i.report.channels, (std::vector<ImportReport::Channel>{{1, 1}}));
+}
+
+TEST(MidiImportGrid, StepsPerBeatFollowTheFile) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> onsets;  // at 24 ticks a quarter
+    int steps;
+  };
+  const Case cases[] = {
+      {"quarters", {0, 24, 48, 72}, 2},
+      {"eighths", {0, 12, 24, 36}, 2},
+      {"sixteenths", {0, 6, 12, 18, 24}, 4},
+      {"triplets", {0, 8, 16, 24, 32}, 3},
+      {"sixteenth triplets", {0, 4, 8, 12, 16}, 6},
+      {"thirty-seconds", {0, 3, 6, 9, 12}, 8},
+  };
+  for (const Case& c : cases) {
+    FileBuilder b;
+    b.file.division = 24;
+    for (const int64_t on : c.onsets) b.Note(0, on, 2, 60);
+    auto song = test::NewSong();
+    BuildSongFromSmf(b.file, {kAutomaticImportSteps}, *song);
+    EXPECT_EQ(song->info.steps_per_beat, c.steps) << c.what;
+    EXPECT_EQ(test::Events(*song, 0).size(), c.onsets.size()) << c.what;
+  }
+}
+
+TEST(MidiImportGrid, ATempoChangeIsToldWithBothLengths) {
+  FileBuilder b;
+  for (int n = 0; n < 16; ++n) b.Note(0, n * 4, 4, 60);  // 16 quarters
+  b.file.tempos = {{0, 500000}, {32, 1000000}};          // twice as slow after eight
+  const Imported i = Import(b.file);
+  EXPECT_EQ(i.song->info.wait, 125);
+  EXPECT_EQ(i.report.later_tempos, 1);
+  ASSERT_TRUE(i.report.tempo_differs);
+  EXPECT_EQ(i.report.song_ms, 8000);   // 64 steps of 125 ms
+  EXPECT_EQ(i.report.file_ms, 12000);  // 8 quarters of 0.5 s, 8 of 1 s
+  EXPECT_NE(
+      DescribeLeftOut(i.report).find("the song plays for 8.0 s where the file plays for 12.0 s"),
+      std::string::npos);
+  // A wait close to the file's tempo is no news; one more than 1 % away is.
+  b.file.tempos = {{0, 501000}};  // 125.25 ms a step
+  EXPECT_FALSE(Import(b.file).report.tempo_differs);
+  b.file.tempos = {{0, 506000}};  // 126.5 ms a step, 127 is 0.4 % off
+  EXPECT_FALSE(Import(b.file).report.tempo_differs);
+  b.file.tempos = {{0, 40000}};  // 10 ms a step exactly
+  EXPECT_FALSE(Import(b.file).report.tempo_differs);
+  b.file.tempos = {{0, 6000}};  // 1.5 ms a step: 2 is a third off
+  EXPECT_TRUE(Import(b.file).report.tempo_differs);
+}
+
+// A song as the editor makes them, of what our export carries: notes with their pan and an
+// even volume; drums of the instruments each percussion key comes back as, at the key that
+// gives them, centred (the drum channel has no pan); the loop from the start to the end of
+// the last measure with notes. Channel 10 holds all drums, so which drum track a drum was on
+// comes back in two cases: drums a new song does not have, on the tracks from Q on; or the
+// drums of a new song where a new song has them, any of them empty.
+std::unique_ptr<SongData> RandomSong(std::mt19937& random, int beats, int steps) {
+  auto song = test::NewSong();
+  song->info.beats_per_measure = static_cast<uint8_t>(beats);
+  song->info.steps_per_beat = static_cast<uint8_t>(steps);
+  song->info.wait = static_cast<uint16_t>(20 + random() % 300);
+  const int measure = beats * steps;
+  const int empty_measures = static_cast<int>(random() % 3);  // 0 .. 2 empty measures first
+  // Crash, Per02, Ride01, Clap01, Pesi01, Quick01, Bell, Cat.
+  std::array<int, 8> drums{7, 9, 22, 36, 37, 38, 26, 27};
+  std::shuffle(drums.begin(), drums.end(), random);
+  const bool new_song_drums = random() % 2 == 0;
+  int last = 0;
+  const int drum_tracks = static_cast<int>(random() % 9);
+  for (int t = 0; t < kTrackCount; ++t) {
+    const bool drum = IsDrumTrack(t);
+    if (drum) {
+      if (!new_song_drums)
+        song->Track(t).instrument = static_cast<uint8_t>(drums[static_cast<size_t>(t - 8)]);
+    } else {
+      song->Track(t).instrument = static_cast<uint8_t>(random() % 100);
+      song->Track(t).freq = static_cast<uint16_t>(900 + random() % 200);
+    }
+    // Some tracks empty, the melody tracks anywhere in the order.
+    // (U and I of a new song repeat Q's drum.)
+    const bool empty = !drum            ? random() % 3 == 0
+                       : new_song_drums ? t >= 14 || random() % 3 == 0
+                                        : t - kMelodyTracks >= drum_tracks;
+    if (empty) continue;
+    const bool pipi = !drum && random() % 4 == 0;
+    song->Track(t).pipi = pipi ? 1 : 0;
+    int pos = empty_measures * measure + static_cast<int>(random() % measure);
+    const int end = (empty_measures + 4) * measure;
+    while (pos < end) {
+      const int length = drum ? 1 : 1 + static_cast<int>(random() % 6);
+      const int key = drum ? 27 : static_cast<int>(random() % kKeyCount);
+      const int volume = 2 * (1 + static_cast<int>(random() % 127));
+      const int pan = drum ? kCentrePan : static_cast<int>(random() % 13);
+      test::AppendEvent(*song, t, pos, key, length, volume, pan);
+      last = std::max(last, pos + length);
+      pos += length + static_cast<int>(random() % 3);
+    }
+  }
+  song->info.loop_start = 0;
+  song->info.loop_end = std::max(1, (last + measure - 1) / measure) * measure;
+  return song;
+}
+
+TEST(MidiImportRoundTrip, RandomSongsComeBackEventForEvent) {
+  std::mt19937 random(27);
+  const std::pair<int, int> grids[] = {{4, 4}, {3, 6}, {5, 3}, {7, 12}, {4, 8}, {2, 2}};
+  for (int round = 0; round < 24; ++round) {
+    const auto [beats, steps] = grids[round % 6];
+    const auto song = RandomSong(random, beats, steps);
+    SmfFile file;
+    ASSERT_TRUE(ParseMidiBytes(SerializeStandardMidi(*song, DefaultMidiExportOptions(2024)), file));
+    auto back = test::NewSong();
+    const ImportReport report = BuildSongFromSmf(file, {}, *back);
+    const std::string what = "round " + std::to_string(round);
+    EXPECT_TRUE(report.Empty()) << what << "\n" << DescribeLeftOut(report);
+    EXPECT_EQ(back->info.wait, song->info.wait) << what;
+    EXPECT_EQ(back->info.beats_per_measure, song->info.beats_per_measure) << what;
+    EXPECT_EQ(back->info.steps_per_beat, song->info.steps_per_beat) << what;
+    EXPECT_EQ(back->info.loop_start, song->info.loop_start) << what;
+    EXPECT_EQ(back->info.loop_end, song->info.loop_end) << what;
+    for (int t = 0; t < kTrackCount; ++t) {
+      const std::string where = what + ", track " + std::string(1, TrackName(t));
+      EXPECT_EQ(test::Events(*back, t), test::Events(*song, t)) << where;
+      const bool used = !test::Events(*song, t).empty();
+      if (!IsDrumTrack(t) || used) {
+        EXPECT_EQ(back->Track(t).instrument, song->Track(t).instrument) << where;
+      }
+      if (!IsDrumTrack(t)) {
+        EXPECT_EQ(back->Track(t).freq, song->Track(t).freq) << where;
+        if (used) {
+          EXPECT_EQ(back->Track(t).pipi, song->Track(t).pipi) << where;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zym
+
+namespace zym {
+namespace {
+
+// The demo comes back with all that its export holds: not its volume and pan events (the
+// export leaves them out), its drums' lengths (each hit is written one step long) and the
+// note keys of drums whose percussion key does not depend on them.
+TEST(MidiImportRoundTrip, TheDemoComesBackWithAllItsExportHolds) {
+  auto demo = test::NewSong();
+  ASSERT_TRUE(LoadSong(*demo, test::DemoSongPath()));
+  SmfFile file;
+  ASSERT_TRUE(ParseMidiBytes(SerializeStandardMidi(*demo, DefaultMidiExportOptions(2024)), file));
+  auto back = test::NewSong();
+  EXPECT_TRUE(BuildSongFromSmf(file, {}, *back).Empty());
+  EXPECT_EQ(back->info.wait, demo->info.wait);
+  EXPECT_EQ(back->info.steps_per_beat, demo->info.steps_per_beat);
+  EXPECT_EQ(back->info.beats_per_measure, demo->info.beats_per_measure);
+  EXPECT_EQ(back->info.loop_start, demo->info.loop_start);
+  EXPECT_EQ(back->info.loop_end, demo->info.loop_end);
+  for (int t = 0; t < kTrackCount; ++t) {
+    std::vector<E> held;
+    for (auto [pos, key, length, volume, pan] : test::Events(*demo, t)) {
+      if (key == NO_CHANGE) continue;
+      if (IsDrumTrack(t)) {
+        length = 1;
+        key = DrumForMidiKey(DrumMidiKey(demo->Track(t).instrument, key)).key;
+      }
+      held.emplace_back(pos, key, length, volume, pan);
+    }
+    EXPECT_EQ(test::Events(*back, t), held) << "track " << TrackName(t);
+    EXPECT_EQ(back->Track(t).instrument, demo->Track(t).instrument) << "track " << TrackName(t);
+    EXPECT_EQ(back->Track(t).freq, demo->Track(t).freq) << "track " << TrackName(t);
+    EXPECT_EQ(back->Track(t).pipi, demo->Track(t).pipi) << "track " << TrackName(t);
+  }
 }
 
 }  // namespace

@@ -2,35 +2,10 @@
 // operator new counts the allocations made inside a RealtimeScope.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/song_file.h"
 #include "sound/realtime_guard.h"
 #include "sound_test_support.h"
-
-namespace {
-std::atomic<int> realtime_allocations{0};
-std::atomic<int> realtime_frees{0};
-}  // namespace
-
-// The replacements below pair malloc with free; GCC cannot see that they replace each other.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (zym::InRealtimeScope()) realtime_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  if (p && zym::InRealtimeScope()) realtime_frees.fetch_add(1, std::memory_order_relaxed);
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  if (p && zym::InRealtimeScope()) realtime_frees.fetch_add(1, std::memory_order_relaxed);
-  std::free(p);
-}
+#include "support/realtime_allocations.h"
 
 namespace zym {
 namespace {

@@ -111,9 +111,9 @@ TEST_F(SongPropertiesWindow, ShowsEachControlByIdWithTheModelsValues) {
             QStringList({"&Tempo", "Display &Grid", "Frequency (1000)", "Loop &Range", "Pi"}));
   bool hint = false;
   for (QLabel* l : dialog.findChildren<QLabel*>())
-    hint = hint ||
-           l->text() == "Please enter the Wait value.\nBPM is an extra function for conversion.";
-  EXPECT_TRUE(hint);
+    hint =
+        hint || l->text() == "Enter the Wait, or a BPM: OK then sets the Wait nearest to that BPM.";
+  EXPECT_TRUE(hint) << "the hint tells what OK does with a typed BPM";
 }
 
 TEST_F(SongPropertiesWindow, TheWaitMnemonicFocusesTheWaitFieldWithItsTextSelected) {

@@ -4,6 +4,34 @@
 namespace zym::test {
 namespace {
 
+struct FixedStepCursor final : StepCursorSource {
+  std::optional<int32_t> step;
+  std::optional<int32_t> StepCursor() const override { return step; }
+};
+
+TEST_F(RenderTest, TheStepCursorIsAThinColumnOverTheNoteAreaWhileShown) {
+  FixedStepCursor cursor;
+  renderer.step_cursor = &cursor;
+  const auto pixel = [&](int32_t x, int32_t y) { return renderer.BackSurface().Row(y)[x]; };
+  cursor.step = 3;
+  Draw(16);
+  const int32_t x = 64 + 3 * 16;
+  for (int32_t y : {ROW_HEIGHT, 100, view.NoteAreaBottom() - 1}) {
+    EXPECT_EQ(pixel(x, y), kStepCursorColour) << y;
+    EXPECT_EQ(pixel(x + 1, y), kStepCursorColour) << y;
+    EXPECT_NE(pixel(x + 2, y), kStepCursorColour) << "thin";
+  }
+  EXPECT_NE(pixel(x, view.NoteAreaBottom()), kStepCursorColour) << "not over the lanes";
+  EXPECT_NE(pixel(x, 2), kStepCursorColour) << "under the measure numbers";
+  // Left of the view, or off: nothing drawn.
+  for (const std::optional<int32_t> step : {std::optional<int32_t>(-1), std::optional<int32_t>()}) {
+    cursor.step = step;
+    renderer.DrawScore();
+    for (int32_t cx = 0; cx < 640; ++cx) EXPECT_NE(pixel(cx, 100), kStepCursorColour) << cx;
+  }
+  renderer.step_cursor = nullptr;
+}
+
 TEST_F(RenderTest, SelectionCellsBothEndsAndAll) {
   selection.track = 0;
   selection.first_step = selection.last_step = 10;

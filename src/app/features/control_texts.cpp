@@ -1,5 +1,7 @@
 #include "app/features/control_texts.h"
 
+#include <algorithm>
+
 #include "app/commands/command_ids.h"
 #include "app/commands/command_table.h"
 #include "app/features/instruments_model.h"
@@ -182,6 +184,7 @@ std::string DescribeScore(const ScoreState& state) {
        std::to_string(state.left_step % measure_steps), std::to_string(state.note_width)});
   if (state.playing)
     text += ", " + FillOwnText(OwnText::kScorePlaying, {std::to_string(state.played_measure)});
+  if (!state.step_cursor.empty()) text += ", " + state.step_cursor;
   return text;
 }
 
@@ -192,9 +195,22 @@ std::string TrackAnnouncement(int track) {
 
 std::string PianoKeyAnnouncement(int key, int track) {
   if (track < 0 || track >= kTrackCount || key < 0) return {};
+  return FillOwnText(OwnText::kScorePianoKey, {KeyName(key), TrackNameText(track)});
+}
+
+std::string KeyName(int key) {
+  if (key < 0) return {};
   // Key 45 is the A of MIDI note 69, A4: the octave number changes at each C.
-  const std::string note = std::string(NoteName(key)) + std::to_string(key / 12 + 1);
-  return FillOwnText(OwnText::kScorePianoKey, {note, TrackNameText(track)});
+  return std::string(NoteName(key)) + std::to_string(key / 12 + 1);
+}
+
+std::string PointerPlace(int key, int32_t step, int beats_per_measure, int steps_per_beat) {
+  const int32_t beat_steps = std::max(1, steps_per_beat);
+  const int32_t measure_steps = std::max(1, beats_per_measure) * beat_steps;
+  const int32_t at = std::max<int32_t>(0, step);
+  return FillOwnText(OwnText::kPointerPlace, {KeyName(key), std::to_string(at / measure_steps),
+                                              std::to_string(at % measure_steps / beat_steps + 1),
+                                              std::to_string(at % beat_steps + 1)});
 }
 
 }  // namespace zym::app

@@ -4,6 +4,7 @@
 // Plain data; any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,18 @@ struct ScoreState {
   int measure_steps = 16;
   int note_width = 16;
   bool playing = false;
-  int played_measure = 0;  // while playing
+  int played_measure = 0;   // while playing
+  std::string step_cursor;  // with Step Input on, what lies at the cursor (DescribeStep)
 };
 std::string ScoreName();
 std::string DescribeScore(const ScoreState& state);
 // The news of a change of current track, and of a key the keyboard piano sounds ("A4").
 std::string TrackAnnouncement(int track);
 std::string PianoKeyAnnouncement(int key, int track);
+// A key as people name it: key 45 is "A4" (440 Hz), the octave number changing at each C.
+std::string KeyName(int key);
+// The pointer over the note area: "E4, measure 3 beat 2 step 1" (the measure as the score
+// numbers it, beat and step counted from 1 within it).
+std::string PointerPlace(int key, int32_t step, int beats_per_measure, int steps_per_beat);
 
 }  // namespace zym::app

@@ -25,6 +25,8 @@ Contents
  13. Files
  14. Themes
  15. Good to know
+ 16. Composing from the keyboard
+ 17. Sound files, MIDI files and the safety net
 
 
 1. WHAT ZYMBALA IS
@@ -188,7 +190,7 @@ names below are those of a US layout:
 
 Hold Tab to play an octave higher and Shift to play an octave lower; pressing or releasing
 either stops every sounding key. The keys that sound are lit on the key column. Playing
-the keyboard never changes the song.
+the keyboard changes the song only with Step Input on (see 16).
 
 While the song plays, the keyboard is silent unless "Allow Keyboard During Playback" is
 on.
@@ -363,12 +365,15 @@ Preferences
     Drag Note to Extend               Ctrl+Alt+F9
     Click Note to Extend              Ctrl+Alt+F10
     Allow Keyboard During Playback
+    Edit While Playing                     the loop plays on while you edit it
   Environment
     Memory > Rebuild Note Memory, Stop All Notes, Clear Recent Files
     Auto Load/Save .pvi File               keep each song's default pan and volume in a
                                            .pvi file beside it
     Metronome                              clicks on every beat while the song plays
     Themes...                              choose the pictures of the score (see 14)
+  MIDI Input                               None, Automatic or a named port (see 16)
+  Step Input                               the piano keys write notes (see 16)
 
 Help
   Help...                             Ctrl+Alt+H   this window
@@ -457,13 +462,63 @@ built-in pictures as .pbm files to start a theme from.
 15. GOOD TO KNOW
 ----------------
 
-  - While the song plays, the song cannot be changed: the edit commands, the mouse
-    editing and the dialogs wait until it stops.
+  - While the song plays, the song cannot be changed unless "Edit While Playing" is on:
+    the edit commands, the mouse editing and the dialogs wait until it stops. With it on,
+    notes, undo and the edit commands work during playback and are heard at once; the
+    dialogs still wait.
   - Undo and Redo keep 32 steps. A new or opened song starts a fresh history.
   - The mute boxes are not saved in the song.
   - The default pan and volume are not part of the song file; use a .pvi file for them.
   - "Confirm Unsaved Changes" asks before New, Open, a dropped file or Quit would lose an
     unsaved song.
+  - F6 (Shift+F6 back) takes the keyboard to the player bar, the track bar, the edit
+    toolbar and back to the score; Space or Return presses the button, Esc returns.
+  - F10 opens the menu bar. While a menu is open, letters and digits are the menu's.
+  - Over the note area the status line names the note and place under the pointer:
+    "E4, measure 3 beat 2 step 1". Key names follow the usual rule: A4 is 440 Hz, and the
+    octave number changes at each C. Measures count from 0 as the score numbers them.
+
+
+16. COMPOSING FROM THE KEYBOARD
+-------------------------------
+
+Preferences > MIDI Input chooses where notes from a MIDI keyboard come from: None,
+Automatic (the first keyboard found; it says nothing when the computer has none) or a
+named port (the status line says so when that port cannot be opened). Notes play the
+current track at their own pitch, their velocity giving the volume.
+
+With Preferences > Step Input on, a thin column on the score shows the step cursor,
+where the next note goes. Each piano key of the computer keyboard (see 6) or of a MIDI
+keyboard then writes a note there, with the length last drawn with the mouse and, from
+the computer keyboard, the track's default volume; the cursor moves on by that length.
+Each note is one undo step. The cursor starts at the left edge of the view and goes there
+again when you scroll; it moves the view along as you write.
+
+  -  (minus, right of 0)          the cursor one step back
+  =  (equals)                     the cursor one step on
+  \  (backslash)                  removes the note that starts or sounds at the cursor
+
+Like the piano keys they go by their place on the keyboard. The arrow keys still scroll.
+A screen reader hears the cursor's step and the note there ("step 12: E4, length 2").
+
+
+17. SOUND FILES, MIDI FILES AND THE SAFETY NET
+----------------------------------------------
+
+File > Export > Audio File writes the song as sound. Choose the type by the file's
+extension (WAV, FLAC, Ogg Vorbis, Opus or MP3), the sample rate, how many times the loop
+plays, the seconds of fade-out at the end, whether muted tracks are left out, and "one
+file per track" for a mixing program. A window shows the progress; Cancel stops and
+leaves no half-written file. The choices are kept for the next export.
+
+File > Import MIDI reads a Standard MIDI File into a new, untitled song: the tempo at the
+first note becomes the wait, notes are placed on the nearest step, melody channels go to
+tracks 1 to 8 and channel 10 to the drum tracks. What did not fit is listed at the end.
+
+An unsaved song is written every minute to a safe place of its own (autosave). After a
+crash or a power cut, the next start offers the song back: Recover opens it, Discard
+throws it away, Later asks again next time. Saving the song or quitting normally removes
+the autosave.
 )HELP";
 
 }  // namespace

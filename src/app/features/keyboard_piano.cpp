@@ -92,6 +92,12 @@ uint32_t KeyboardPiano::KeyIndexOf(int vk) const {
   return key_map_[static_cast<size_t>(vk)];
 }
 
+int KeyboardPiano::SoundingKey(int vk) const {
+  const uint32_t i = KeyIndexOf(vk);
+  if (i == kNotAPianoKey) return -1;
+  return (OctaveShift() + static_cast<int>(i)) & 0xFF;
+}
+
 int32_t KeyboardPiano::PairOf(uint32_t key_index) const {
   return key_index < key_pairs_.size() ? key_pairs_[key_index] : -1;
 }

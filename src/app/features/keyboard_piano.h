@@ -50,6 +50,9 @@ class KeyboardPiano {
 
   // The key index (33 .. 51) of a piano key's virtual-key code, kNotAPianoKey for any other.
   uint32_t KeyIndexOf(int vk) const;
+  // The key a piano key sounds with the octave keys as they are now (what Step Input writes),
+  // -1 for any other key.
+  int SoundingKey(int vk) const;
   // The pair index a held key sounds on, -1 while it is up. `key_index` is 0 .. 127.
   int32_t PairOf(uint32_t key_index) const;
   bool OctaveUp() const { return octave_up_ != 0; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/commands/command_ids.h"
+#include "app/features/midi_import_model.h"
 #include "core/own_texts.h"
 
 namespace zym::app {
@@ -15,20 +16,37 @@ void MidiImport::ImportFromDialog() {
   if (parts_.Playing()) return;
   if (!files_.AskBeforeDropping(msg::kAskBeforeLoad, caption::kLoad)) return;
   const std::optional<std::string> path = parts_.files.ChooseMidiToImport();
-  if (path) Import(*path);
+  if (!path) return;
+  SmfFile file;
+  if (!Read(*path, file)) return;
+  MidiImportModel model(file, options.steps_per_beat);
+  if (parts_.dialogs.Run(model) != DialogAnswer::kOk) return;
+  options.steps_per_beat = model.Steps();
+  Replace(file);
 }
 
 bool MidiImport::Import(const std::string& path) {
+  SmfFile file;
+  if (!Read(path, file)) return false;
+  const ImportReport report = Replace(file);
+  if (const std::string left_out = DescribeLeftOut(report); !left_out.empty())
+    parts_.messages.ShowText(std::string(OwnTextOf(OwnText::kImportTitle)), left_out);
+  return true;
+}
+
+bool MidiImport::Read(const std::string& path, SmfFile& file) {
   // The whole file is read and checked before the song is touched.
   std::vector<uint8_t> bytes;
-  SmfFile file;
   FileResult result = ReadMidiFile(path, bytes);
   if (result) result = ParseMidiBytes(bytes, file);
   if (!result) {
     parts_.messages.ShowFileFailure(result.message, result.caption, path, result.detail);
     return false;
   }
+  return true;
+}
 
+ImportReport MidiImport::Replace(const SmfFile& file) {
   AppState& state = parts_.state;
   history_.Clear();
   state.ResetFileName();
@@ -46,10 +64,7 @@ bool MidiImport::Import(const std::string& path) {
   parts_.Redraw();
   state.ResetMidiPrograms();
   ResetPrograms(parts_.midi);
-
-  if (const std::string left_out = DescribeLeftOut(report); !left_out.empty())
-    parts_.messages.ShowText(std::string(OwnTextOf(OwnText::kImportTitle)), left_out);
-  return true;
+  return report;
 }
 
 }  // namespace zym::app

@@ -1,7 +1,8 @@
 // File > Import MIDI...: a Standard MIDI File becomes a new song, untitled and modified, so
-// that Save asks for a name and the MIDI file is never written over. What did not fit is
-// shown in one box. UI thread, and only while the song is stopped (the menu refuses it during
-// playback).
+// that Save asks for a name and the MIDI file is never written over. After the file is chosen
+// a dialog shows what the song will be and what will not fit, for the steps per beat that the
+// user picks; an import without that dialog shows what did not fit in one box. UI thread, and
+// only while the song is stopped (the menu refuses it during playback).
 #pragma once
 
 #include <functional>
@@ -25,7 +26,8 @@ class MidiImport {
     song_replaced_ = std::move(handler);
   }
 
-  // The menu command: the unsaved-changes question of Open, the file dialog, the import.
+  // The menu command: the unsaved-changes question of Open, the file dialog, the import
+  // dialog (its steps per beat are kept for the next import), the import.
   void ImportFromDialog();
   // Imports `path` in place of the song. A file that cannot be read or is damaged is reported
   // and changes nothing (false).
@@ -34,6 +36,10 @@ class MidiImport {
   MidiImportOptions options;
 
  private:
+  // Reads and checks the whole file; a failure is reported (false).
+  bool Read(const std::string& path, SmfFile& file);
+  ImportReport Replace(const SmfFile& file);
+
   EditorParts& parts_;
   History& history_;
   SongFiles& files_;

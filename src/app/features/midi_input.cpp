@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/own_texts.h"
+
 namespace zym::app {
 
 int MidiInput::KeyOfNote(int note) {
@@ -53,10 +55,15 @@ void MidiInput::Fail(const std::string& text) {
   host_.ShowStatus(text);
 }
 
+bool MidiInput::NamedChoice() const {
+  return choice_ != kMidiPortNone && choice_ != kMidiPortAutomatic;
+}
+
 void MidiInput::Poll() {
   if (!port_.Available()) {
     ports_.clear();
-    if (choice_ != kMidiPortNone) Fail("MIDI input unavailable: " + port_.Error());
+    // Automatic asks for nothing in particular: a machine without MIDI is no news.
+    if (NamedChoice()) Fail(FillOwnText(OwnText::kMidiNoSystem, {choice_}));
     return;
   }
   ports_ = port_.ListPorts();
@@ -79,12 +86,11 @@ void MidiInput::Reconnect() {
     port_.Close();
   }
   if (wanted.empty()) {
-    if (choice_ == kMidiPortAutomatic) Fail("No MIDI input device");
-    if (choice_ != kMidiPortNone && choice_ != kMidiPortAutomatic)
-      Fail("MIDI input " + choice_ + " is not connected");
+    if (NamedChoice()) Fail(FillOwnText(OwnText::kMidiPortAbsent, {choice_}));
     return;
   }
-  if (!port_.Open(wanted)) Fail("Cannot open MIDI input " + wanted + ": " + port_.Error());
+  // The library's own words name its internals, not what the user can do: ours only.
+  if (!port_.Open(wanted) && NamedChoice()) Fail(FillOwnText(OwnText::kMidiPortFailed, {wanted}));
 }
 
 void MidiInput::Drain() {

@@ -67,7 +67,8 @@ class MidiInput {
   void Choose(const std::string& label);
 
   // Rereads the port list: a port that disappeared is closed quietly and reopened when it is
-  // back. The first failure (no sequencer, no device, no permission) is shown once.
+  // back. The first failure of a port the user named (no MIDI system, not connected, cannot
+  // be opened) is shown once, in our words; Automatic and None say nothing.
   void Poll();
   // Plays, lights and step-enters every note received since the last call.
   void Drain();
@@ -85,6 +86,8 @@ class MidiInput {
  private:
   // The port the choice names among those present; empty for none.
   std::string WantedPort() const;
+  // A port chosen by name, not None or Automatic.
+  bool NamedChoice() const;
   void Reconnect();
   void Fail(const std::string& text);
   void NoteOn(int key, int velocity);

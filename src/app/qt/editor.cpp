@@ -32,6 +32,7 @@
 #include "app/features/small_dialogs.h"
 #include "app/features/song_files.h"
 #include "app/features/song_properties.h"
+#include "app/features/step_input.h"
 #include "app/features/themes.h"
 #include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
@@ -80,13 +81,22 @@ void AfterFirstPaint(QWidget* widget, std::function<void()> work) {
   new FirstPaintHook(widget, std::move(work));
 }
 
-// The table's virtual-key code of a key event: by the key's place on the keyboard where the
-// window system gives it, else by the key (platforms without scan codes, synthetic events).
+// The table's virtual-key code of a key event: by the key's place on the keyboard alone where
+// the window system gives it (on a German layout the letter Z lies where a US keyboard has Y,
+// and is no piano key), else by the key (platforms without key codes, synthetic events).
 int PianoKeyOf(const QKeyEvent& event) {
   if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) return kVkTab;
   if (event.key() == Qt::Key_Shift) return kVkShift;
-  if (const int vk = PianoVirtualKeyFromScanCode(event.nativeScanCode())) return vk;
+  if (event.nativeScanCode() != 0) return PianoVirtualKeyFromScanCode(event.nativeScanCode());
   return PianoVirtualKeyFromQtKey(event.key());
+}
+
+// The step key of a key event, found as the piano keys are; none with Ctrl, Alt or Meta.
+StepKey StepKeyOf(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    return StepKey::kNone;
+  if (event.nativeScanCode() != 0) return StepKeyFromScanCode(event.nativeScanCode());
+  return StepKeyFromQtKey(event.key());
 }
 
 int64_t NowSeconds() {
@@ -125,6 +135,7 @@ Editor::~Editor() {
   if (output_) output_->CloseSoundDevice();
   if (engine_.Playing()) engine_.StopSequencer();
   state_.listener = &AppState::null_listener;
+  renderer_.step_cursor = nullptr;
   song_->listener = &NullSongListener();
   view_.listener = nullptr;
   selection_.listener = &NullSelectionListener();
@@ -222,6 +233,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   PlaceToolWindow(*player_, settings_.play_window);
   PlaceToolWindow(*track_window_, settings_.track_window);
   PlaceToolWindow(*edit_window_, settings_.copy_window);
+  // Without a settings file the defaults would put the tool windows over the score.
+  if (std::error_code ec; settings_path_.empty() || !std::filesystem::exists(settings_path_, ec))
+    PlaceFirstStart(*window_, *player_, *track_window_, *edit_window_);
   playback_timer_ = new QTimer(window_.get());
   playback_timer_->setInterval(15);
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
@@ -268,6 +282,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   // Opening the MIDI sequencer reads the ALSA configuration: a shown window waits for
   // nothing of it.
   if (!show) midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+  shell_->WatchStepInput(step_input_.get());
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
   if (show) {
@@ -306,6 +321,8 @@ void Editor::BuildFeatures(bool expects_device) {
   track_bar_ = std::make_unique<TrackBarModel>(*song_, selection_, *links_);
   mouse_ = std::make_unique<MouseEditing>(*song_, view_, renderer_, selection_, *links_);
   piano_ = std::make_unique<KeyboardPiano>(*links_);
+  step_input_ = std::make_unique<StepInput>(*parts_, *history_, *links_);
+  renderer_.step_cursor = step_input_.get();
   edit_toolbar_ = std::make_unique<EditToolbarModel>(*song_, selection_, view_, state_, *links_);
   range_dialogs_ = std::make_unique<RangeDialogs>(*parts_, *history_);
   song_properties_ = std::make_unique<SongProperties>(*parts_, *history_);
@@ -322,7 +339,7 @@ void Editor::BuildFeatures(bool expects_device) {
                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   });
   links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get(), edit_toolbar_.get());
-  midi_input_ = std::make_unique<QtMidiInput>(*parts_, *history_, *links_, window_.get(),
+  midi_input_ = std::make_unique<QtMidiInput>(*parts_, *step_input_, *links_, window_.get(),
                                               PreferencesMenu(*menu_), options_.midi_input);
   playback_->SetBeforePlayHandler([this] {
     if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
@@ -588,11 +605,26 @@ bool Editor::ScoreKey(const QKeyEvent& event) {
   const int vk = PianoKeyOf(event);
   if (KeyboardPiano::Handles(vk)) {
     const std::array<int32_t, 256> lit = piano_->LitKeys();
+    const int sounding = piano_->SoundingKey(vk);
     piano_->PianoKeyDown(vk, event.isAutoRepeat());
-    // A key that starts to sound is told to a screen reader.
-    for (size_t key = 0; key < lit.size(); ++key)
-      if (piano_->LitKeys()[key] && !lit[key])
-        shell_->Announce(PianoKeyAnnouncement(static_cast<int>(key), song_->current_track));
+    // As a MIDI keyboard's: at the step cursor, with the track's default volume.
+    const bool writes = sounding >= 0 && !event.isAutoRepeat() && step_input_->On();
+    if (writes) {
+      step_input_->WriteNote(sounding, std::nullopt);
+      playback_->PublishEdits();
+    }
+    // A key that starts to sound is told to a screen reader, with where the cursor went.
+    for (size_t key = 0; key < lit.size(); ++key) {
+      if (!piano_->LitKeys()[key] || lit[key]) continue;
+      std::string news = PianoKeyAnnouncement(static_cast<int>(key), song_->current_track);
+      if (writes) news += ", " + DescribeStep(*song_, song_->current_track, step_input_->Cursor());
+      shell_->Announce(news);
+    }
+    return true;
+  }
+  if (const StepKey step = StepKeyOf(event); step != StepKey::kNone) {
+    if (!event.isAutoRepeat() || step != StepKey::kRemove) step_input_->Press(step);
+    playback_->PublishEdits();
     return true;
   }
   switch (event.key()) {
@@ -661,10 +693,28 @@ void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, 
 
 void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
   if (!started_) return;
+  ShowPointerPlace(at);
   shell_->SetEventPointer(at, alt);
   mouse_->PointerMove(flags);
   shell_->SetEventPointer(std::nullopt);
   playback_->PublishEdits();
+}
+
+void Editor::ShowPointerPlace(QPoint at) {
+  const bool over_notes = at.x() >= KEY_COLUMN_WIDTH && at.x() < view_.client_width &&
+                          at.y() >= 0 && at.y() < view_.NoteAreaBottom();
+  const int key = over_notes ? view_.KeyAtY(at.y()) : -1;
+  if (key < 0 || key >= KEY_COUNT) {
+    window_->ShowPointerPlace({});
+    return;
+  }
+  const std::string text = PointerPlace(key, view_.StepAtX(at.x()), song_->info.beats_per_measure,
+                                        song_->info.steps_per_beat);
+  window_->ShowPointerPlace(QString::fromStdString(text));
+}
+
+void Editor::ScoreMouseLeft() {
+  if (started_) window_->ShowPointerPlace({});
 }
 
 void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {

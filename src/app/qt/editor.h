@@ -60,6 +60,7 @@ class MidiImport;
 class Playback;
 class QtShell;
 class SongFiles;
+class StepInput;
 class TrackBarModel;
 struct EditorParts;
 
@@ -141,6 +142,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   MouseEditing& Mouse() { return *mouse_; }
   KeyboardPiano& Piano() { return *piano_; }
   QtMidiInput& MidiKeyboard() { return *midi_input_; }
+  StepInput& Steps() { return *step_input_; }
   SoundEngine& Engine() { return engine_; }
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
   // Null without an output (SoundOutput::kNone).
@@ -162,6 +164,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) override;
   void ScoreMouseMove(QPoint at, uint32_t flags, bool alt) override;
   void ScoreMouseRelease(Qt::MouseButton button, QPoint at) override;
+  void ScoreMouseLeft() override;
 
   // MainWindowHost
   bool CloseRequested() override;
@@ -176,6 +179,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void RecoverSong(const LeftAutosave& left);
   void SaveCommand(bool as);
   void SongReplacedByUser();
+  // The status line's note and place under the pointer, empty off the note area.
+  void ShowPointerPlace(QPoint at);
 
   EditorOptions options_;
   std::unique_ptr<SongData> song_;
@@ -230,6 +235,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::string themes_folder_;
   std::unique_ptr<MouseEditing> mouse_;
   std::unique_ptr<KeyboardPiano> piano_;
+  std::unique_ptr<StepInput> step_input_;
   std::unique_ptr<QtMidiInput> midi_input_;
 
   bool started_ = false;

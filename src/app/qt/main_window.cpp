@@ -1,10 +1,12 @@
 #include "app/qt/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -43,6 +45,22 @@ MainWindow::MainWindow(const Surface& back, ui::ScoreInput& input, MainWindowHos
   hint_->hide();
   constexpr int kHintStretch = 100;
   statusBar()->addWidget(hint_, kHintStretch);
+  pointer_place_ = new QLabel(this);
+  pointer_place_->setObjectName("PointerPlace");
+  statusBar()->addPermanentWidget(pointer_place_);
+  // F10 opens the menu bar, as on every Linux desktop.
+  auto* menu_key = new QAction(this);
+  menu_key->setObjectName("OpenMenuBar");
+  menu_key->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(menu_key);
+  connect(menu_key, &QAction::triggered, this, [this] {
+    const QList<QAction*> menus = menuBar()->actions();
+    for (QAction* menu : menus)
+      if (menu->isVisible() && menu->isEnabled() && menu->menu()) {
+        menuBar()->setActiveAction(menu);
+        return;
+      }
+  });
   setAcceptDrops(true);
   score_->setFocus();
 }
@@ -119,6 +137,14 @@ void MainWindow::ShowHint(const QString& text) {
 
 QString MainWindow::Hint() const {
   return hint_->isHidden() ? QString() : hint_->text();
+}
+
+void MainWindow::ShowPointerPlace(const QString& text) {
+  if (pointer_place_->text() != text) pointer_place_->setText(text);
+}
+
+QString MainWindow::PointerPlace() const {
+  return pointer_place_->text();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

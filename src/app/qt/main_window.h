@@ -39,6 +39,9 @@ class MainWindow : public QMainWindow {
   // The first-start hint beside the InfoLine; an empty text hides it.
   void ShowHint(const QString& text);
   QString Hint() const;
+  // The note and place under the pointer, at the status line's right end; empty hides it.
+  void ShowPointerPlace(const QString& text);
+  QString PointerPlace() const;
   // Lets the window close without asking again (the exit path has already run).
   void AllowClose() { closing_ = true; }
 
@@ -56,6 +59,7 @@ class MainWindow : public QMainWindow {
   QScrollBar* vbar_ = nullptr;
   QLabel* info_ = nullptr;
   QLabel* hint_ = nullptr;
+  QLabel* pointer_place_ = nullptr;
   int32_t hpos_ = 0;
   int32_t vpos_ = 0;
   bool closing_ = false;

@@ -1,8 +1,11 @@
 #include "app/qt/qt_dialogs.h"
 
+#include <algorithm>
+
 #include "app/features/audio_export.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/instruments.h"
+#include "app/features/midi_import_model.h"
 #include "app/features/range_dialogs.h"
 #include "app/features/small_dialogs.h"
 #include "app/features/song_properties.h"
@@ -11,6 +14,7 @@
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/instruments_dialog.h"
 #include "ui/memory_usage_dialog.h"
+#include "ui/midi_import_dialog.h"
 #include "ui/midi_options_dialog.h"
 #include "ui/range_dialog.h"
 #include "ui/song_properties_dialog.h"
@@ -22,6 +26,21 @@ DialogAnswer QtDialogs::Run(DialogModel& model) {
   if (model.Name() == MidiOptionsModel::kName) {
     auto& options = static_cast<MidiOptionsModel&>(model);
     ui::MidiOptionsDialog dialog(options.draft, options.song, owner_);
+    return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
+  }
+  if (model.Name() == MidiImportModel::kName) {
+    auto& import = static_cast<MidiImportModel&>(model);
+    const std::vector<int>& choices = MidiImportModel::StepChoices();
+    ui::MidiImportView view;
+    for (const int steps : choices) view.choices.push_back(import.ChoiceText(steps));
+    const auto at = std::find(choices.begin(), choices.end(), import.Steps());
+    view.row = at == choices.end() ? 0 : static_cast<int>(at - choices.begin());
+    view.choose = [&import, &choices](int row) {
+      import.SetSteps(choices[static_cast<size_t>(row)]);
+    };
+    view.summary = [&import] { return import.Summary(); };
+    view.listing = [&import] { return import.Listing(); };
+    ui::MidiImportDialog dialog(std::move(view), owner_);
     return dialog.exec() == QDialog::Accepted ? DialogAnswer::kOk : DialogAnswer::kCancel;
   }
   if (auto* audio = dynamic_cast<AudioExportModel*>(&model)) {

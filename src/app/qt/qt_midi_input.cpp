@@ -7,9 +7,9 @@
 
 #include "app/features/editor_links.h"
 #include "app/features/editor_parts.h"
-#include "app/features/history.h"
+#include "app/features/step_input.h"
 #include "app/qt/command_menu.h"
-#include "core/note_lists.h"
+#include "core/own_texts.h"
 
 namespace zym::app {
 
@@ -26,9 +26,9 @@ QMenu* PreferencesMenu(const CommandMenu& menu) {
   return nullptr;
 }
 
-QtMidiInput::QtMidiInput(EditorParts& parts, History& history, EditorLinks& links, QWidget* owner,
+QtMidiInput::QtMidiInput(EditorParts& parts, StepInput& step, EditorLinks& links, QWidget* owner,
                          QMenu* preferences, midi_in::MidiInputPort* port)
-    : parts_(parts), history_(history), links_(links) {
+    : parts_(parts), step_(step), links_(links) {
   if (!port) {
     own_port_ = midi_in::MakeSystemMidiInput();
     port = own_port_.get();
@@ -41,9 +41,15 @@ QtMidiInput::QtMidiInput(EditorParts& parts, History& history, EditorLinks& link
     QObject::connect(submenu_, &QMenu::aboutToShow, submenu_, [this] { RebuildSubmenu(); });
     step_action_ = preferences->addAction(QObject::tr("  &Step Input"));
     step_action_->setCheckable(true);
+    const QString tip = QString::fromStdString(FillOwnText(
+        OwnText::kStepInputTip, {StepKeyName(StepKey::kBack), StepKeyName(StepKey::kForward),
+                                 StepKeyName(StepKey::kRemove)}));
+    step_action_->setToolTip(tip);
+    step_action_->setStatusTip(tip);
+    preferences->setToolTipsVisible(true);
     QObject::connect(step_action_, &QAction::toggled, step_action_, [this](bool on) {
-      if (on && !model_->StepInput()) SetCursorStep(parts_.view.GetViewPosition().left_step);
       model_->SetStepInput(on);
+      step_.SetOn(on);
     });
   }
   port_ = port;
@@ -75,7 +81,7 @@ void QtMidiInput::Arrived(void* self) {
 
 void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
   model_->LoadChoice(port_choice, step_input);
-  SetCursorStep(parts_.view.GetViewPosition().left_step);
+  step_.SetOn(step_input);
   if (step_action_) step_action_->setChecked(step_input);
   model_->Poll();
   port_->SetArrivalHandler(&QtMidiInput::Arrived, this);
@@ -85,28 +91,16 @@ void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
 }
 
 void QtMidiInput::Drain() {
-  FollowView();
+  step_.Follow();
   model_->Drain();
 }
 
-void QtMidiInput::FollowView() {
-  const int32_t left = parts_.view.GetViewPosition().left_step;
-  // While playing, the view's moves are the play position's, not the user's.
-  if (left != view_left_ && !parts_.Playing()) cursor_ = left;
-  view_left_ = left;
+int32_t QtMidiInput::Cursor() const {
+  return step_.Cursor();
 }
 
 void QtMidiInput::SetCursorStep(int32_t step) {
-  cursor_ = step;
-  ScoreView& view = parts_.view;
-  const int32_t shown = std::max(1, (view.client_width - KEY_COLUMN_WIDTH) / view.note_width);
-  const int32_t left = view.GetViewPosition().left_step;
-  if ((step < left || step >= left + shown) && !parts_.Playing()) {
-    // The cursor's measure comes to the left edge, as a scroll by the user would bring it.
-    const int32_t m = view.MeasureSteps();
-    view.ScrollSteps(kThumbPosition, std::min(step - step % m, view.step_limit));
-  }
-  view_left_ = view.GetViewPosition().left_step;
+  step_.SetCursor(step);
 }
 
 void QtMidiInput::RebuildSubmenu() {
@@ -152,25 +146,9 @@ int QtMidiInput::DrawnLength() const {
   return parts_.song.edit.drawn_length;
 }
 
-void QtMidiInput::PlaceStepNote(int32_t step, int key, int length, int volume) {
-  SongData& song = parts_.song;
-  const int t = song.current_track;
-  history_.Snapshot();
-  // The key already sounds from the MIDI keyboard: no second preview of it.
-  links_.MutePreviews(true);
-  const int put = PutNote(song, step, key);
-  links_.MutePreviews(false);
-  if (put == 0) {
-    history_.CancelSnapshot();
-    return;
-  }
-  SetNoteLength(song, step, length);
-  if (const NoteIndex e = EventAt(song, t, step); e != kNone)
-    song.At(t, e).volume = static_cast<uint8_t>(volume);
-  FixOverlaps(song, t);
-  // Heard at once when the song plays on.
-  if (parts_.Playing()) parts_.engine.PublishSongIfChanged(song);
-  parts_.Redraw();
+void QtMidiInput::PlaceStepNote(int32_t /*step*/, int key, int /*length*/, int volume) {
+  // At the cursor with the drawn length, which is what the model asks for.
+  step_.WriteNote(key, volume);
 }
 
 }  // namespace zym::app

@@ -18,8 +18,8 @@ class QWidget;
 namespace zym::app {
 
 struct EditorParts;
-class History;
 class EditorLinks;
+class StepInput;
 class CommandMenu;
 
 // The menu bar's Preferences menu; null when it has none.
@@ -28,7 +28,7 @@ QMenu* PreferencesMenu(const CommandMenu& menu);
 class QtMidiInput final : public MidiInputHost {
  public:
   // `port` null: the system's MIDI input. `preferences` is the menu the items go into.
-  QtMidiInput(EditorParts& parts, History& history, EditorLinks& links, QWidget* owner,
+  QtMidiInput(EditorParts& parts, StepInput& step, EditorLinks& links, QWidget* owner,
               QMenu* preferences, midi_in::MidiInputPort* port);
   ~QtMidiInput() override;
 
@@ -40,17 +40,13 @@ class QtMidiInput final : public MidiInputHost {
   // The timers' work, callable by tests.
   void Drain();
   void Poll() { model_->Poll(); }
-  // The step cursor: the view's left edge when Step Input is switched on and whenever the
-  // view is scrolled; it advances by each note's length, and the view follows it. During
-  // playback the view follows the play position instead, and the cursor keeps its own way.
-  int32_t Cursor() const { return cursor_; }
+  // The step cursor (StepInput's).
+  int32_t Cursor() const;
 
  private:
   // The port's thread: a note is waiting.
   static void Arrived(void* self);
   void RebuildSubmenu();
-  // A scroll of the view since the cursor was last set moves the cursor to its left edge.
-  void FollowView();
 
   // MidiInputHost
   bool KeysAllowed() const override;
@@ -61,13 +57,13 @@ class QtMidiInput final : public MidiInputHost {
   void MidiNoteOff(int key, int track, int pair) override;
   void MidiLitKeysChanged() override;
   void ShowStatus(const std::string& text) override;
-  int32_t CursorStep() const override { return cursor_; }
+  int32_t CursorStep() const override { return Cursor(); }
   int DrawnLength() const override;
   void PlaceStepNote(int32_t step, int key, int length, int volume) override;
   void SetCursorStep(int32_t step) override;
 
   EditorParts& parts_;
-  History& history_;
+  StepInput& step_;
   EditorLinks& links_;
   std::unique_ptr<midi_in::MidiInputPort> own_port_;
   std::unique_ptr<MidiInput> model_;
@@ -77,8 +73,6 @@ class QtMidiInput final : public MidiInputHost {
   std::unique_ptr<QObject> drain_context_;  // queued drains die with it
   std::atomic<bool> drain_queued_{false};
   QTimer* poll_timer_ = nullptr;  // owned by `owner`
-  int32_t cursor_ = 0;
-  int32_t view_left_ = 0;  // the view's left edge when the cursor was last set
 };
 
 }  // namespace zym::app

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/features/control_texts.h"
+#include "app/features/step_input.h"
 #include "app/qt/command_menu.h"
 #include "app/qt/main_window.h"
 #include "ui/edit_toolbar.h"
@@ -106,8 +107,12 @@ bool QtShell::eventFilter(QObject* watched, QEvent* event) {
       if (key->key() == Qt::Key_Menu) menu_key_down_ = down;
       if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) tab_down_ = down;
     }
-  } else if (type == QEvent::ShortcutOverride && qobject_cast<QMenu*>(watched)) {
-    // An open menu has the keyboard: its mnemonics, not the track keys or the piano.
+  } else if (type == QEvent::ShortcutOverride &&
+             (qobject_cast<QMenu*>(watched) ||
+              qobject_cast<QMenu*>(QApplication::activePopupWidget()))) {
+    // An open menu has the keyboard: its mnemonics, not the track keys or the piano. A key
+    // the menu has no item for goes on to the menu bar, and from there it would be matched
+    // as a shortcut of the main window.
     const auto* key = static_cast<QKeyEvent*>(event);
     if (MenuTakesKey(key->key(), key->modifiers())) event->accept();
   } else if (type == QEvent::ApplicationStateChange || type == QEvent::WindowDeactivate) {
@@ -286,6 +291,12 @@ void QtShell::RefreshScoreDescription() {
   score.note_width = view_->note_width;
   score.playing = playing_ && playing_();
   if (score.playing) score.played_measure = player_.MeasureText().toInt();
+  if (step_ && step_->On()) score.step_cursor = DescribeStep(*song_, score.track, step_->Cursor());
+  // A cursor that moved, or a note written or removed under it, is news.
+  if (score.step_cursor != told_step_) {
+    told_step_ = score.step_cursor;
+    Announce(told_step_);
+  }
   const QString description = Text(DescribeScore(score));
   // Set only when it changed: each change is an event a screen reader is sent.
   if (window_.Score()->accessibleDescription() != description)

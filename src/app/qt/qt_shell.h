@@ -29,6 +29,7 @@ namespace zym::app {
 
 class CommandMenu;
 class MainWindow;
+class StepInput;
 
 class QtShell final : public QObject, public Shell {
  public:
@@ -80,6 +81,8 @@ class QtShell final : public QObject, public Shell {
   // follow; `playing` tells whether the song plays.
   void Watch(const SongData& song, const AppState& state, const ScoreView& view,
              std::function<bool()> playing);
+  // The step cursor the score's description tells while Step Input is on (null: none).
+  void WatchStepInput(const StepInput* step) { step_ = step; }
   // News for a screen reader, told as the score's changed name.
   void Announce(const std::string& news);
   // F6 (Shift+F6 backwards): the keyboard to the next window of main window, player bar,
@@ -120,6 +123,8 @@ class QtShell final : public QObject, public Shell {
   const AppState* state_ = nullptr;
   const ScoreView* view_ = nullptr;
   std::function<bool()> playing_;
+  const StepInput* step_ = nullptr;
+  std::string told_step_;  // the step cursor's description last announced
   FirstHint hint_;
   bool hint_check_queued_ = false;
 };

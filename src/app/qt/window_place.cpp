@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace zym::app {
 
@@ -56,6 +57,75 @@ void PlaceMainWindow(QWidget& window, const Settings& settings) {
     place->Set(placed);
   else
     new RestoredPlace(window, placed);
+}
+
+namespace {
+constexpr int kGap = 8;
+// A window manager's title bar and border, which the contents' size leaves out.
+constexpr int kTitleBar = 32;
+constexpr int kBorder = 4;
+constexpr int kMinWidth = 420, kMinHeight = 480;  // the main window's smallest size
+constexpr int kLargestWidth = 1600;               // wider makes the notes no easier to reach
+}  // namespace
+
+FirstStartPlaces PlanFirstStart(const QRect& available, QSize player, QSize track, QSize edit) {
+  FirstStartPlaces p;
+  const QSize tools[3] = {player, track, edit};
+  QPoint* places[3] = {&p.player, &p.track, &p.edit};
+  const int left = available.left() + kGap;
+  const int top = available.top() + kGap;
+  // The tools in rows under the main window, a row wrapped where the screen ends; offsets
+  // from the band's top-left.
+  QPoint offsets[3];
+  int x = 0, y = 0, row_height = 0, column_width = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (x > 0 && x + tools[i].width() > available.width() - 2 * kGap) {
+      x = 0;
+      y += row_height + kGap;
+      row_height = 0;
+    }
+    offsets[i] = QPoint(x, y);
+    x += tools[i].width() + kGap;
+    row_height = std::max(row_height, tools[i].height());
+    column_width = std::max(column_width, tools[i].width());
+  }
+  const int band = y + row_height;
+  const int frame_height = kTitleBar + 2 * kBorder;
+  const int below = available.height() - 2 * kGap - frame_height - kGap - band;
+  const int width_all = std::min(kLargestWidth, available.width() - 2 * kGap - 2 * kBorder);
+  if (below >= kMinHeight || available.width() - column_width < kMinWidth + 3 * kGap) {
+    p.main = QRect(left, top, std::max(kMinWidth, width_all), std::max(kMinHeight, below));
+    const QPoint origin(left, top + frame_height + p.main.height() + kGap);
+    for (int i = 0; i < 3; ++i) *places[i] = origin + offsets[i];
+    return p;
+  }
+  // A short screen: the tools in a column at the right.
+  const int width = std::max(kMinWidth, available.width() - column_width - 3 * kGap - 2 * kBorder);
+  const int height = std::max(kMinHeight, available.height() - 2 * kGap - frame_height);
+  p.main = QRect(left, top, std::min(width, kLargestWidth), height);
+  const int column_x = left + p.main.width() + 2 * kBorder + kGap;
+  int column_y = top;
+  for (int i = 0; i < 3; ++i) {
+    *places[i] = QPoint(column_x, column_y);
+    column_y += tools[i].height() + kGap;
+  }
+  return p;
+}
+
+void PlaceFirstStart(QWidget& main, QWidget& player, QWidget& track, QWidget& edit) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const FirstStartPlaces p =
+      PlanFirstStart(screen->availableGeometry(), player.size(), track.size(), edit.size());
+  Settings s;
+  s.window_left = p.main.left();
+  s.window_top = p.main.top();
+  s.window_width = p.main.width();
+  s.window_height = p.main.height();
+  PlaceMainWindow(main, s);
+  player.move(p.player);
+  track.move(p.track);
+  edit.move(p.edit);
 }
 
 void RecordMainWindow(const QWidget& window, Settings& settings) {

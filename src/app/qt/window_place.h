@@ -2,6 +2,10 @@
 // whether it was maximised, and the tool windows' positions. UI thread, start-up and exit.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include "app/settings.h"
 
 class QWidget;
@@ -17,6 +21,17 @@ inline bool StartsMaximised(const Settings& settings) {
 }
 // The restored rectangle (also while maximised) and WindowState.
 void RecordMainWindow(const QWidget& window, Settings& settings);
+
+// Where a first start (no settings file) puts the windows on a screen's available area: the
+// main window as large as leaves room for the three tool windows in a row below it (or, on a
+// screen too short for that, in a column beside it), none of them over the main window.
+struct FirstStartPlaces {
+  QRect main;  // the frame's top-left and the contents' size, as PlaceMainWindow takes them
+  QPoint player, track, edit;
+};
+FirstStartPlaces PlanFirstStart(const QRect& available, QSize player, QSize track, QSize edit);
+// Moves and sizes the four windows so, on the primary screen; does not show them.
+void PlaceFirstStart(QWidget& main, QWidget& player, QWidget& track, QWidget& edit);
 
 // A tool window keeps its size; only its position is saved, shown or hidden alike.
 void PlaceToolWindow(QWidget& window, const WindowPlace& place);

@@ -17,19 +17,6 @@ namespace {
 
 class ComposeTest : public EditorTest {
  protected:
-  // The window on screen, active, with the keyboard on the score: where shortcuts and key
-  // presses go as they do for a user.
-  void StartShown() {
-    Start({}, true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->Window()));
-    // The offscreen platform activates the window shown last (a tool window) a little later;
-    // a desktop leaves the main window active.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      editor->Window().activateWindow();
-      return QApplication::activeWindow() == &editor->Window();
-    }));
-    Score()->setFocus();
-  }
   QWidget* Score() { return editor->Window().Score(); }
   // The middle of a step's cell on a key's row.
   QPoint Cell(int32_t step, int key) const {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <chrono>
 #include <deque>
 #include <fstream>
@@ -128,6 +130,20 @@ class EditorTest : public ::testing::Test {
     options.midi_input = midi_input;
     editor = std::make_unique<Editor>(options);
     editor->Start(command_line, show);
+  }
+
+  // The window on screen, active, with the keyboard on the score: where shortcuts and key
+  // presses go as they do for a user.
+  void StartShown() {
+    Start({}, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->Window()));
+    // The offscreen platform activates the window shown last (a tool window) a little later;
+    // a desktop leaves the main window active.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      editor->Window().activateWindow();
+      return QApplication::activeWindow() == &editor->Window();
+    }));
+    editor->Window().Score()->setFocus();
   }
 
   // The demo song with the sound on the silent sink's own thread, as without a device: the

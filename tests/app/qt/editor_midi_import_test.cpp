@@ -1,9 +1,13 @@
 // File > Import MIDI...: the question, the dialog, the new untitled song, damaged files and the
 // report of what was left out.
+#include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
+#include "app/features/midi_import_model.h"
 #include "app/qt/qt_file_chooser.h"
 #include "app/qt/qt_message_box.h"
 #include "core/list_check.h"
@@ -116,28 +120,101 @@ TEST_F(MidiImportTest, ADamagedFileIsNamedWithWhyAndChangesNothing) {
   }
 }
 
-TEST_F(MidiImportTest, WhatWasLeftOutIsShownInOneBox) {
-  // Nine melody channels, each with one note, and a note below the keys.
+// Nine melody channels, each with one note, and a note below the keys.
+std::vector<uint8_t> NineChannels() {
   std::vector<uint8_t> body;
   for (uint8_t c = 0; c < 10; ++c)
     if (c != 9) body.insert(body.end(), {0x00, static_cast<uint8_t>(0x90 | c), 60, 100});
   body.insert(body.end(), {0x00, 0x90, 10, 100, 0x60, 0xFF, 0x2F, 0x00});
-  std::vector<uint8_t> midi = {
-      'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
-      1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(body.size())};
-  midi.insert(midi.end(), body.begin(), body.end());
+  const std::string head = std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0", 21);
+  std::vector<uint8_t> midi(head.begin(), head.end());
+  midi.push_back(static_cast<uint8_t>(body.size()));
+  for (const uint8_t byte : body) midi.push_back(byte);
+  return midi;
+}
+
+TEST_F(MidiImportTest, TheImportDialogListsWhatWillNotFitBeforeImporting) {
   const std::string path = dir.File("nine.mid");
-  zym::test::WriteBytes(path, midi);
+  zym::test::WriteBytes(path, NineChannels());
   Start();
+  std::string listing;
+  dialogs.edit = [&](DialogModel& model) {
+    ASSERT_EQ(model.Name(), MidiImportModel::kName);
+    listing = static_cast<MidiImportModel&>(model).Listing();
+  };
   files.answers.push_back(path);
   editor->Dispatch(kImportMidi);
-  EXPECT_EQ(
-      messages.texts,
-      std::vector<std::string>{"Import MIDI: Not all of the MIDI file fits into a song. Left out:\n"
-                               "- channel 9 (only eight channels fit the melody tracks), notes: 1\n"
-                               "- notes outside the 96 keys: 1"});
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"MIDIIMPORT"});
+  EXPECT_EQ(listing,
+            "Not all of the MIDI file fits into a song. Left out:\n"
+            "- channel 9, notes of voices no melody track was left for: 1\n"
+            "- notes outside the 96 keys: 1");
+  EXPECT_TRUE(messages.texts.empty()) << "the listing was shown before the import";
   EXPECT_EQ(EventCount(0), 1);
   EXPECT_EQ(Title(), "Untitled* - Zymbala 3");
+}
+
+TEST_F(MidiImportTest, TheStepsPerBeatChosenInTheDialogAreImportedAndKept) {
+  const std::string midi = DemoMidi();
+  Start(DemoSongPath());
+  const std::vector<uint8_t> before = SerializeSong(editor->Song());
+  // Cancelled: nothing changes.
+  dialogs.answers.push_back(DialogAnswer::kCancel);
+  messages.Answer(MessageButton::Ok);
+  files.answers.push_back(midi);
+  editor->Dispatch(kImportMidi);
+  EXPECT_EQ(SerializeSong(editor->Song()), before);
+  EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
+
+  std::string summary;
+  dialogs.edit = [&](DialogModel& model) {
+    auto& m = static_cast<MidiImportModel&>(model);
+    m.SetSteps(8);
+    summary = m.Summary();
+  };
+  files.answers.push_back(midi);
+  editor->Dispatch(kImportMidi);
+  EXPECT_EQ(summary, "The song: 8 steps a beat, 4 beats a measure, a wait of 60 ms, 8 measures.");
+  EXPECT_EQ(editor->Song().info.steps_per_beat, 8);
+  // The next import offers the same choice.
+  int offered = -1;
+  dialogs.edit = [&](DialogModel& model) {
+    offered = static_cast<MidiImportModel&>(model).Steps();
+  };
+  messages.Answer(MessageButton::Ok);
+  files.answers.push_back(midi);
+  editor->Dispatch(kImportMidi);
+  EXPECT_EQ(offered, 8);
+}
+
+TEST_F(MidiImportTest, TheRealDialogPicksTheStepsAndShowsTheListing) {
+  const std::string path = dir.File("nine.mid");
+  zym::test::WriteBytes(path, NineChannels());
+  real_dialogs = true;
+  Start();
+  QString listing, summary_before, summary_after;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "MIDIIMPORT");
+    auto* steps = dialog->findChild<QComboBox*>("steps");
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->itemText(0), "Automatic (2)");  // quarter notes only
+    EXPECT_EQ(steps->currentIndex(), 0);
+    listing = dialog->findChild<QPlainTextEdit*>("listing")->toPlainText();
+    summary_before = dialog->findChild<QLabel*>("summary")->text();
+    steps->setCurrentIndex(steps->findText("4"));
+    summary_after = dialog->findChild<QLabel*>("summary")->text();
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  files.answers.push_back(path);
+  editor->Dispatch(kImportMidi);
+  EXPECT_TRUE(listing.contains("- notes outside the 96 keys: 1")) << listing.toStdString();
+  EXPECT_EQ(summary_before,
+            "The song: 2 steps a beat, 4 beats a measure, a wait of 250 ms, 1 measures.");
+  EXPECT_EQ(summary_after,
+            "The song: 4 steps a beat, 4 beats a measure, a wait of 125 ms, 1 measures.");
+  EXPECT_EQ(editor->Song().info.steps_per_beat, 4);
 }
 
 TEST_F(MidiImportTest, RefusedDuringPlayback) {

@@ -147,33 +147,40 @@ TEST_F(MidiInputTest, APortThatGoesIsClosedQuietlyAndReopenedWhenItReturns) {
   EXPECT_NE(host.status[0].find(kKeys.name), std::string::npos);
 }
 
-TEST(MidiInputFailures, NoSequencerNoDeviceOrARefusedOpenGiveOneMessage) {
+TEST(MidiInputFailures, OnlyANamedPortThatCannotBeHadSaysSoOnceInOurWords) {
   struct Case {
     const char* name;
     bool available;
     std::vector<PortInfo> ports;
-    std::string fail_open;
+    std::string fail_open;  // the library's words for a refused open
   };
   const std::vector<Case> cases = {
       {"no sequencer", false, {}, ""},
       {"no device", true, {}, ""},
       {"only the through port", true, {kThrough}, ""},
-      {"no permission", true, {kKeys}, "permission denied"},
+      {"no permission", true, {kKeys}, "MidiInAlsa::openPort: permission denied"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeMidiInput port(c.available);
-    port.SetPorts(c.ports);
-    if (!c.fail_open.empty()) port.FailNextOpen(c.fail_open);
-    RecordingMidiHost host;
-    MidiInput midi(host, port);
-    midi.Poll();
-    midi.Poll();
-    midi.Drain();
-    ASSERT_EQ(host.status.size(), 1u);
-    EXPECT_FALSE(host.status[0].empty());
-    if (!c.fail_open.empty()) {
-      EXPECT_NE(host.status[0].find(c.fail_open), std::string::npos) << host.status[0];
+    for (const std::string& choice : {std::string(kMidiPortAutomatic), kKeys.name}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + choice);
+      FakeMidiInput port(c.available);
+      port.SetPorts(c.ports);
+      if (!c.fail_open.empty()) port.FailNextOpen(c.fail_open);
+      RecordingMidiHost host;
+      MidiInput midi(host, port);
+      midi.LoadChoice(choice, false);
+      midi.Poll();
+      midi.Poll();
+      midi.Drain();
+      if (choice == kMidiPortAutomatic) {
+        // Automatic asks for nothing in particular: no MIDI at all is no news.
+        EXPECT_TRUE(host.status.empty()) << host.status.front();
+        continue;
+      }
+      ASSERT_EQ(host.status.size(), 1u);
+      EXPECT_NE(host.status[0].find(kKeys.name), std::string::npos) << host.status[0];
+      EXPECT_EQ(host.status[0].find("MidiIn"), std::string::npos) << host.status[0];
+      EXPECT_EQ(host.status[0].find("permission denied"), std::string::npos) << host.status[0];
     }
   }
   // "None" asks for nothing, so nothing can fail.
@@ -387,6 +394,9 @@ TEST_F(EditorMidiInputTest, EditWhilePlayingLetsStepInputWriteAtTheCursorDuringP
       EXPECT_FALSE(editor->Engine().PublishSongIfChanged(song)) << "the sequencer has it";
     }
     editor->PlayerCommand(1003);
+    Midi().Drain();
+    EXPECT_EQ(Midi().Cursor(), on ? start + 2 : start) << "the view's moves while playing "
+                                                          "are no scroll once it stops";
   }
 }
 
@@ -405,24 +415,28 @@ TEST_F(EditorMidiInputTest, BothKeyboardsKeysStayLitTogether) {
   EXPECT_EQ(editor->Renderer().lit_keys[45], 0);
 }
 
-TEST_F(EditorMidiInputTest, WithoutASequencerTheStatusLineSaysSoOnceAndEditingGoesOn) {
+TEST_F(EditorMidiInputTest, WithoutASequencerAutomaticSaysNothingAndEditingGoesOn) {
   FakeMidiInput none(false);
   midi_input = &none;
   Start();
   const QString said = editor->InfoLineText();
-  EXPECT_TRUE(said.contains("MIDI")) << said.toStdString();
+  EXPECT_FALSE(said.contains("MIDI")) << said.toStdString();
   Midi().Poll();
   Edit();
   EXPECT_FALSE(editor->Window().windowTitle().isEmpty());
   EXPECT_EQ(SubmenuLabels(), (std::vector<std::string>{"None", "Automatic*"}));
 }
 
-TEST_F(EditorMidiInputTest, TheSystemInputWithoutASequencerIsOneStatusMessage) {
+TEST_F(EditorMidiInputTest, TheSystemInputWithoutASequencerIsSilentUnlessAPortWasChosen) {
   if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "this machine has a sequencer";
   midi_input = nullptr;
   Start();
-  EXPECT_TRUE(editor->InfoLineText().contains("MIDI")) << editor->InfoLineText().toStdString();
+  EXPECT_FALSE(editor->InfoLineText().contains("MIDI")) << editor->InfoLineText().toStdString();
   Edit();
+  editor->MidiKeyboard().Model().Choose("Keys:Keys MIDI 1");
+  const std::string said = editor->InfoLineText().toStdString();
+  EXPECT_NE(said.find("MIDI input Keys:Keys MIDI 1 cannot be opened"), std::string::npos) << said;
+  EXPECT_EQ(said.find("MidiInAlsa"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <filesystem>
 
@@ -36,7 +37,16 @@ TEST_F(EditorTest, StartsWithDefaultsWithoutASettingsFile) {
   const IniFile ini = IniFile::Parse(ReadText(SettingsFile()));
   EXPECT_EQ(ini.GetInt("WINDOW", "NoteWidth", 0), 16);
   EXPECT_EQ(ini.GetString("Recent", "File1", ""), "@");
-  EXPECT_EQ(ini.GetInt("PLAYWINDOW", "left", -1), 280);
+  // A first start puts the tool windows below or beside the main window, not at the old
+  // defaults over the score.
+  const QRect main(ini.GetInt("WINDOW", "left", -1), ini.GetInt("WINDOW", "top", -1),
+                   ini.GetInt("WINDOW", "right", 0), ini.GetInt("WINDOW", "bottom", 0));
+  for (const char* tool : {"PLAYWINDOW", "TRACK", "COPYWINDOW"}) {
+    EXPECT_TRUE(ini.GetInt(tool, "top", -1) > main.bottom() ||
+                ini.GetInt(tool, "left", -1) > main.right())
+        << tool;
+    EXPECT_NE(ini.GetInt(tool, "left", -1), 280) << tool;
+  }
 }
 
 struct WidthCase {

@@ -59,3 +59,39 @@ TEST(WindowPlace, ToolWindowsKeepTheirPositionHiddenOrShown) {
 
 }  // namespace
 }  // namespace zym::app
+
+namespace zym::app {
+namespace {
+
+TEST(WindowPlace, AFirstStartPutsTheToolWindowsBesideOrBelowTheMainWindow) {
+  const QSize player(300, 70), track(350, 55), edit(420, 90);
+  struct Case {
+    const char* name;
+    QRect screen;
+  };
+  for (const Case& c : {Case{"full HD", {0, 0, 1920, 1050}}, Case{"laptop", {0, 0, 1366, 740}},
+                        Case{"narrow", {0, 0, 1024, 740}}, Case{"short", {0, 0, 1600, 560}},
+                        Case{"second screen", {1920, 30, 1280, 990}}}) {
+    SCOPED_TRACE(c.name);
+    const FirstStartPlaces p = PlanFirstStart(c.screen, player, track, edit);
+    // The main window with a title bar and border around its contents.
+    const QRect frame = p.main.adjusted(0, 0, 8, 40);
+    EXPECT_GE(p.main.width(), 420);
+    EXPECT_GE(p.main.height(), 480);
+    EXPECT_TRUE(c.screen.contains(frame)) << "the main window on the screen";
+    const QRect tools[] = {{p.player, player}, {p.track, track}, {p.edit, edit}};
+    for (const QRect& t : tools) {
+      EXPECT_FALSE(t.intersects(frame)) << "never over the score";
+      EXPECT_TRUE(c.screen.contains(t)) << "on the screen";
+      for (const QRect& other : tools)
+        if (&other != &t) EXPECT_FALSE(t.intersects(other));
+    }
+    if (c.screen.height() >= 740) {
+      EXPECT_GT(p.main.width() * p.main.height(), c.screen.width() * c.screen.height() / 2)
+          << "a useful size";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zym::app
