@@ -112,7 +112,7 @@ TEST(PlaybackSleep, DeviceClosesWhenIdleAndReopensForANote) {
     EXPECT_TRUE(output.HasDevice());
     engine->PianoNoteOn(45, 0, 1000, round & 1);
     EXPECT_FALSE(output.Asleep());
-    ASSERT_TRUE(WaitFor([&] { return engine->Sounding(); }, 2s)) << "the note never played";
+    ASSERT_TRUE(WaitFor([&] { return !engine->Idle(); }, 2s)) << "the note never played";
     engine->PianoNoteOff(45, 0, round & 1);
   }
   // Playback keeps it awake, and a stop lets it sleep again.

@@ -103,8 +103,10 @@ TEST_F(EditorIdleTest, AMidiNoteIsPlayedWithoutAnyoneDrainingThePort) {
   keyboard.SetPorts({{"Keys", false}});
   StartOnSink(keyboard);
   ASSERT_EQ(keyboard.OpenName(), "Keys");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Asleep(); }, 3000));
   keyboard.Send(60, 100);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Engine().Sounding(); }, 3000));
+  // Rendered: the engine is no longer idle.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->Engine().Idle(); }, 3000));
   keyboard.SendOff(60);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Asleep(); }, 3000));
   editor.reset();
