@@ -47,8 +47,9 @@ class AudioOutput {
   void StartClock();
   void StopClock();
   void ClockLoop();
-  // The device: opened again after a sleep, with the settings of the first opening.
-  bool OpenDevice();
+  // The device: opened again after a sleep, with the settings of the first opening. `attach`
+  // tells the engine its latency; only the UI thread may.
+  bool OpenDevice(bool attach = true);
   void KeeperLoop();
 
   SoundEngine& engine_;

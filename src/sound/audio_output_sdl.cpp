@@ -13,7 +13,7 @@ void Callback(void* user, Uint8* stream, int bytes) {
 
 }  // namespace
 
-bool AudioOutput::OpenDevice() {
+bool AudioOutput::OpenDevice(bool attach) {
   SDL_AudioSpec want{};
   want.freq = engine_.OutputRate();
   want.format = AUDIO_S16SYS;
@@ -26,7 +26,8 @@ bool AudioOutput::OpenDevice() {
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) return false;
   device_ = id;
-  engine_.AttachOutput(have.samples);
+  // The engine stays attached through a sleep; the UI side tells it the new device's latency.
+  if (attach) engine_.AttachOutput(have.samples);
   asleep_.store(false, std::memory_order_release);
   SDL_PauseAudioDevice(id, 0);
   return true;
@@ -69,7 +70,8 @@ void AudioOutput::KeeperLoop() {
         asleep_.store(true, std::memory_order_seq_cst);
         std::atomic_thread_fence(std::memory_order_seq_cst);
         // A command queued while the device closed found it still open: serve it.
-        if (engine_.CommandsPending() && !OpenDevice()) asleep_.store(false);
+        // On failure it stays asleep: the next wake plays on silently.
+        if (engine_.CommandsPending()) OpenDevice(false);
       }
     }
     idle_turns_.wait(seen, std::memory_order_acquire);

@@ -3,7 +3,7 @@
 
 namespace zym {
 
-bool AudioOutput::OpenDevice() {
+bool AudioOutput::OpenDevice(bool) {
   return false;
 }
 
