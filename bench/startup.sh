@@ -26,7 +26,8 @@ else
   export QT_QPA_PLATFORM=offscreen
   platform="offscreen"
 fi
-export ZYMBALA_SETTINGS="$work/zymbala.ini" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work"
+export ZYMBALA_SETTINGS="$work/zymbala.ini" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work" \
+  XDG_STATE_HOME="$work/state"
 
 measure() {
   local out=()

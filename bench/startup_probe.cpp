@@ -1,6 +1,7 @@
-// Start-up probe: starts the editor on a song (or, with --empty, shows an empty Qt window)
-// and prints the wall-clock time of the end of the first paint, in nanoseconds since the
-// epoch, then quits. bench/startup.sh compares it with the time the process was launched.
+// Start-up probe: starts the editor on a song as main() does (names, icon, settings,
+// autosave and its recovery check; or, with --empty, shows an empty Qt window) and prints the
+// wall-clock time of the end of the first paint, in nanoseconds since the epoch, then quits.
+// bench/startup.sh compares it with the time the process was launched.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/main/program_start.h"
 #include "app/qt/editor.h"
 
 namespace {
@@ -49,7 +51,8 @@ int main(int argc, char** argv) {
     plain->installEventFilter(&watch);
     plain->show();
   } else {
-    editor = std::make_unique<zym::app::Editor>(zym::app::EditorOptions{});
+    zym::app::SetUpApplication();
+    editor = std::make_unique<zym::app::Editor>(zym::app::ProgramEditorOptions());
     editor->Start(argc > 1 ? argv[1] : "");
     editor->Window().Score()->installEventFilter(&watch);
   }

@@ -25,7 +25,9 @@ class FakeMidiInput final : public MidiInputPort {
   void FailNextOpen(std::string error) { open_error_ = std::move(error); }
   // Queued only while a port is open and present, as a real device's messages would be.
   void Send(uint8_t note, uint8_t velocity) {
-    if (!open_.empty() && !lost_) queue_.push_back({note, velocity, velocity != 0});
+    if (open_.empty() || lost_) return;
+    queue_.push_back({note, velocity, velocity != 0});
+    if (arrived_) arrived_(arrival_user_);
   }
   void SendOff(uint8_t note) { Send(note, 0); }
   int open_count() const { return open_count_; }
@@ -65,6 +67,10 @@ class FakeMidiInput final : public MidiInputPort {
     return e;
   }
   std::string Error() const override { return available_ ? error_ : "no MIDI sequencer"; }
+  void SetArrivalHandler(void (*arrived)(void*), void* user) override {
+    arrived_ = arrived;
+    arrival_user_ = user;
+  }
 
  private:
   bool available_;
@@ -75,6 +81,8 @@ class FakeMidiInput final : public MidiInputPort {
   std::string error_;
   std::deque<NoteEvent> queue_;
   int open_count_ = 0;
+  void (*arrived_)(void*) = nullptr;
+  void* arrival_user_ = nullptr;
 };
 
 }  // namespace zym::midi_in

@@ -1,7 +1,7 @@
 // Live MIDI input behind one small interface: the ports there are, one of them open, and the
 // note messages it sent. The system port (RtMidi over the ALSA sequencer) delivers on its own
-// thread, which only pushes into a lock-free ring; the UI thread polls the ring. Tests use
-// FakeMidiInput. No Qt, no RtMidi types here.
+// thread, which only pushes into a lock-free ring and says so; the UI thread drains the ring. Tests
+// use FakeMidiInput. No Qt, no RtMidi types here.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +45,12 @@ class MidiInputPort {
   // The next note message received, oldest first. UI thread.
   virtual std::optional<NoteEvent> PollNote() = 0;
   virtual std::string Error() const = 0;
+  // `arrived` runs after each note is queued, on whichever thread delivers it, so that the UI
+  // thread can be woken instead of polling. It must not block. Null: none.
+  virtual void SetArrivalHandler(void (*arrived)(void*), void* user) {
+    (void)arrived;
+    (void)user;
+  }
 };
 
 // Reads one raw MIDI message: note on (0x9n) and note off (0x8n) of any channel; nothing for

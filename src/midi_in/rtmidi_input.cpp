@@ -1,5 +1,6 @@
 #include <RtMidi.h>
 
+#include <atomic>
 #include <cctype>
 #include <exception>
 #include <thread>
@@ -40,25 +41,19 @@ bool IsSoftwareThrough(const std::string& name) {
 
 class RtMidiInput final : public MidiInputPort {
  public:
-  RtMidiInput() {
-    try {
-      in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Zymbala");
-      // Errors after construction (a device unplugged mid-read) come here, not as
-      // exceptions on RtMidi's thread.
-      in_->setErrorCallback(&RtMidiInput::OnError, this);
-      in_->ignoreTypes(true, true, true);
-    } catch (const std::exception& e) {
-      in_.reset();
-      error_ = e.what();
-    }
-  }
+  // The sequencer is opened at the first call: opening it reads the whole ALSA configuration,
+  // which a start-up need not wait for.
+  RtMidiInput() = default;
   ~RtMidiInput() override { Close(); }
 
-  bool Available() const override { return in_ != nullptr; }
+  bool Available() const override {
+    Init();
+    return in_ != nullptr;
+  }
 
   std::vector<PortInfo> ListPorts() override {
     std::vector<PortInfo> ports;
-    if (!in_) return ports;
+    if (!Available()) return ports;
     const unsigned count = in_->getPortCount();
     for (unsigned i = 0; i < count; ++i) {
       const std::string name = StablePortName(in_->getPortName(i));
@@ -70,7 +65,7 @@ class RtMidiInput final : public MidiInputPort {
 
   bool Open(const std::string& name) override {
     Close();
-    if (!in_) return false;
+    if (!Available()) return false;
     const unsigned count = in_->getPortCount();
     for (unsigned i = 0; i < count; ++i) {
       if (StablePortName(in_->getPortName(i)) != name) continue;
@@ -103,14 +98,39 @@ class RtMidiInput final : public MidiInputPort {
 
   std::optional<NoteEvent> PollNote() override { return ring_.Pop(); }
 
-  std::string Error() const override { return error_; }
+  std::string Error() const override {
+    Init();
+    return error_;
+  }
+
+  void SetArrivalHandler(void (*arrived)(void*), void* user) override {
+    arrival_user_.store(user, std::memory_order_relaxed);
+    arrived_.store(arrived, std::memory_order_release);
+  }
 
  private:
+  void Init() const {
+    if (tried_) return;
+    tried_ = true;
+    try {
+      in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Zymbala");
+      // Errors after construction (a device unplugged mid-read) come here, not as
+      // exceptions on RtMidi's thread.
+      in_->setErrorCallback(&RtMidiInput::OnError, const_cast<RtMidiInput*>(this));
+      in_->ignoreTypes(true, true, true);
+    } catch (const std::exception& e) {
+      in_.reset();
+      error_ = e.what();
+    }
+  }
+
   // RtMidi's input thread: no allocation, no lock; a full ring drops the note.
   static void OnMessage(double, std::vector<unsigned char>* message, void* self) {
     if (message == nullptr) return;
-    if (auto e = ParseNoteMessage(message->data(), message->size()))
-      static_cast<RtMidiInput*>(self)->ring_.Push(*e);
+    auto* input = static_cast<RtMidiInput*>(self);
+    if (auto e = ParseNoteMessage(message->data(), message->size()); e && input->ring_.Push(*e))
+      if (auto* arrived = input->arrived_.load(std::memory_order_acquire))
+        arrived(input->arrival_user_.load(std::memory_order_relaxed));
   }
   // Errors of the calls made from here arrive on the UI thread and are kept; one raised on
   // RtMidi's own thread is dropped, since the UI thread may be reading the text. Warnings
@@ -122,10 +142,13 @@ class RtMidiInput final : public MidiInputPort {
   }
 
   const std::thread::id owner_ = std::this_thread::get_id();
-  std::unique_ptr<RtMidiIn> in_;
+  mutable std::unique_ptr<RtMidiIn> in_;
+  mutable bool tried_ = false;
   std::string open_;
-  std::string error_;
+  mutable std::string error_;
   SpscRing<NoteEvent, 256> ring_;
+  std::atomic<void (*)(void*)> arrived_{nullptr};
+  std::atomic<void*> arrival_user_{nullptr};
 };
 
 }  // namespace

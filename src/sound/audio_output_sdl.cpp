@@ -13,43 +13,85 @@ void Callback(void* user, Uint8* stream, int bytes) {
 
 }  // namespace
 
+bool AudioOutput::OpenDevice(bool attach) {
+  SDL_AudioSpec want{};
+  want.freq = engine_.OutputRate();
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = kOutputBlockFrames;
+  want.callback = Callback;
+  want.userdata = &engine_;
+  SDL_AudioSpec have{};
+  // SDL converts to the device's own format and rate; the render stays at ours.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) return false;
+  device_ = id;
+  // The engine stays attached through a sleep; the UI side tells it the new device's latency.
+  if (attach) engine_.AttachOutput(have.samples);
+  asleep_.store(false, std::memory_order_release);
+  SDL_PauseAudioDevice(id, 0);
+  return true;
+}
+
 bool AudioOutput::OpenSoundDevice() {
   if (Running()) return HasDevice();
   // SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads; the
   // program decides what those signals do.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = engine_.OutputRate();
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = kOutputBlockFrames;
-    want.callback = Callback;
-    want.userdata = &engine_;
-    SDL_AudioSpec have{};
     // From here on the engine's calls go through its ring, before any callback can run.
     engine_.AttachOutput(kOutputBlockFrames);
-    // SDL converts to the device's own format and rate; the render stays at ours.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id != 0) {
-      device_ = id;
-      engine_.AttachOutput(have.samples);
-      SDL_PauseAudioDevice(id, 0);
+    StartSleeping();
+    std::lock_guard lock(device_mutex_);
+    if (OpenDevice()) {
+      has_device_ = true;
+      keeper_stopping_.store(false, std::memory_order_release);
+      keeper_ = std::thread([this] { KeeperLoop(); });
       return true;
     }
     engine_.DetachOutput();
+    StopSleeping();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   StartClock();
   return false;
 }
 
+void AudioOutput::KeeperLoop() {
+  for (;;) {
+    const uint32_t seen = idle_turns_.load(std::memory_order_acquire);
+    if (keeper_stopping_.load(std::memory_order_acquire)) return;
+    {
+      std::lock_guard lock(device_mutex_);
+      if (device_ != 0 && engine_.Idle() && !engine_.CommandsPending()) {
+        // Returns after the last callback has finished.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        asleep_.store(true, std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        // A command queued while the device closed found it still open: serve it.
+        // On failure it stays asleep: the next wake plays on silently.
+        if (engine_.CommandsPending()) OpenDevice(false);
+      }
+    }
+    idle_turns_.wait(seen, std::memory_order_acquire);
+  }
+}
+
 void AudioOutput::CloseSoundDevice() {
-  if (device_ != 0) {
-    // Returns after the last callback has finished.
-    SDL_CloseAudioDevice(device_);
+  if (keeper_.joinable()) {
+    keeper_stopping_.store(true, std::memory_order_release);
+    idle_turns_.fetch_add(1, std::memory_order_release);
+    idle_turns_.notify_one();
+    keeper_.join();
+  }
+  if (has_device_) {
+    std::lock_guard lock(device_mutex_);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
+    has_device_ = false;
     engine_.DetachOutput();
+    StopSleeping();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   StopClock();

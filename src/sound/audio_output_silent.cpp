@@ -3,6 +3,12 @@
 
 namespace zym {
 
+bool AudioOutput::OpenDevice(bool) {
+  return false;
+}
+
+void AudioOutput::KeeperLoop() {}
+
 bool AudioOutput::OpenSoundDevice() {
   StartClock();
   return false;

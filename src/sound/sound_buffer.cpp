@@ -123,6 +123,32 @@ float Dot(const float* a, const float* b, size_t n) {
 #endif
 }
 
+// Dot of `a` with four kernels laid one after the other, `n` taps each; every sum is made as
+// Dot makes it, so the results are the same to the bit.
+void Dot4(const float* a, const float* kernels, size_t n, float* out) {
+#if defined(__SSE2__)
+  __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+  const float* k1 = kernels + n;
+  const float* k2 = k1 + n;
+  const float* k3 = k2 + n;
+  for (size_t i = 0; i < n; i += 4) {
+    const __m128 v = _mm_loadu_ps(a + i);
+    s0 = _mm_add_ps(s0, _mm_mul_ps(v, _mm_loadu_ps(kernels + i)));
+    s1 = _mm_add_ps(s1, _mm_mul_ps(v, _mm_loadu_ps(k1 + i)));
+    s2 = _mm_add_ps(s2, _mm_mul_ps(v, _mm_loadu_ps(k2 + i)));
+    s3 = _mm_add_ps(s3, _mm_mul_ps(v, _mm_loadu_ps(k3 + i)));
+  }
+  const __m128 sums[4] = {s0, s1, s2, s3};
+  for (size_t p = 0; p < 4; ++p) {
+    float s[4];
+    _mm_storeu_ps(s, sums[p]);
+    out[p] = (s[0] + s[1]) + (s[2] + s[3]);
+  }
+#else
+  for (size_t p = 0; p < 4; ++p) out[p] = Dot(a, kernels + p * n, n);
+#endif
+}
+
 // One level of a one-shot: `cutoff` of the sample's Nyquist frequency, a few cells a sample,
 // so the kernel has that many phases and each is computed once. `x` holds the samples with
 // `pad` zeros on each side.
@@ -145,7 +171,20 @@ SampleLevel OneShotLevel(const std::vector<float>& x, size_t pad, double reach, 
       kernel[p * taps + t] =
           static_cast<float>(cutoff * Kernel(cutoff * (frac + half - static_cast<double>(t))));
   }
-  for (size_t m = 0; m < level.cells.size(); ++m) {
+  const size_t cells = level.cells.size();
+  size_t m = 0;
+  // Every phase of one sample reads the same samples: four at once, each summed as Dot sums.
+  if (q == 4) {
+    for (; m + 4 <= cells; m += 4) {
+      const size_t base = m / q;
+      float dots[4];
+      Dot4(&x[pad + base - static_cast<size_t>(half)], kernel.data(), taps, dots);
+      for (size_t p = 0; p < 4; ++p)
+        level.cells[m + p] =
+            p == 0 && cutoff == 1.0 && base < n ? Cell(x[pad + base]) : Cell(dots[p]);
+    }
+  }
+  for (; m < cells; ++m) {
     const size_t base = m / q, p = m % q;
     level.cells[m] =
         p == 0 && cutoff == 1.0 && base < n

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/drum_names.h"
 #include "sound/realtime_guard.h"
 #include "sound/song_player.h"
 #include "sound/sound_resources.h"
@@ -65,29 +66,77 @@ bool SoundEngine::LoadWaveTable() {
 }
 
 bool SoundEngine::MakeMelodyVoice(int track, int waveform, int pipi) {
+  if (defer_) {
+    if (waveform < 0 || waveform >= kWaveformCount || track < 0 || track >= kMelodyTracks)
+      return false;
+    pending_[static_cast<size_t>(track)] = {true, waveform, pipi, {}};
+    return true;
+  }
   if (!bank_.MakeMelodyVoice(waves_, track, waveform, pipi)) return false;
   PublishBank();
   return true;
 }
 
 bool SoundEngine::LoadDrumVoice(std::string_view name, int drum) {
+  if (defer_ && drum >= 0 && drum < kDrumVoices) {
+    pending_[static_cast<size_t>(kMelodyTracks + drum)] = {true, -1, 0, std::string(name)};
+    const auto sample = FindDrumSample(name);
+    return sample && sample->byte_count != 0;
+  }
   const bool ok = bank_.LoadDrumVoice(name, drum);
   PublishBank();
   return ok;
 }
 
 bool SoundEngine::RebuildDrumVoice(int drum, int instrument) {
+  if (defer_ && drum >= 0 && drum < kDrumVoices) {
+    pending_[static_cast<size_t>(kMelodyTracks + drum)] = {true, instrument, 0, {}};
+    const auto entry = DrumName(instrument);
+    const auto sample = entry ? FindDrumSample(entry->resource) : std::nullopt;
+    return sample && sample->byte_count != 0;
+  }
   const bool ok = bank_.LoadDrumInstrument(instrument, drum);
   PublishBank();
   return ok;
 }
 
 void SoundEngine::RebuildAllVoices(const SongData& song) {
+  if (defer_) {
+    for (int t = 0; t < kMelodyTracks; ++t)
+      MakeMelodyVoice(t, song.Track(t).instrument, song.Track(t).pipi);
+    for (int t = kMelodyTracks; t < kTrackCount; ++t)
+      RebuildDrumVoice(t - kMelodyTracks, song.Track(t).instrument);
+    return;
+  }
   for (int t = 0; t < kMelodyTracks; ++t)
     bank_.MakeMelodyVoice(waves_, t, song.Track(t).instrument, song.Track(t).pipi);
   for (int t = kMelodyTracks; t < kTrackCount; ++t)
     bank_.LoadDrumInstrument(song.Track(t).instrument, t - kMelodyTracks);
   PublishBank();
+}
+
+bool SoundEngine::BuildPendingVoice(int track) {
+  if (track < 0 || track >= kTrackCount) return false;
+  PendingVoice& p = pending_[static_cast<size_t>(track)];
+  if (!p.waiting) return false;
+  p.waiting = false;
+  if (track < kMelodyTracks) {
+    bank_.MakeMelodyVoice(waves_, track, p.instrument, p.pipi);
+  } else if (p.instrument < 0) {
+    bank_.LoadDrumVoice(p.name, track - kMelodyTracks);
+  } else {
+    bank_.LoadDrumInstrument(p.instrument, track - kMelodyTracks);
+  }
+  return true;
+}
+
+bool SoundEngine::BuildPendingVoices(const SongData* song) {
+  bool built = false;
+  for (int t = 0; t < kTrackCount; ++t)
+    if (!song || (song->HasPools() && song->Track(t).first != kNone))
+      built = BuildPendingVoice(t) || built;
+  if (built) PublishBank();
+  return built;
 }
 
 bool SoundEngine::AwaitRoom(const int& outstanding, void (SoundEngine::*collect)()) {
@@ -129,6 +178,7 @@ void SoundEngine::CollectOldBanks() {
 
 void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
   if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
+  if (BuildPendingVoice(track)) PublishBank();
   const auto k = static_cast<uint8_t>(key), t = static_cast<uint8_t>(track);
   Submit({Op::kPreviewOn, k, t, 0, freq, nullptr});
   if (!IsMelodyTrack(track)) return;
@@ -138,6 +188,7 @@ void SoundEngine::PreviewNote(int key, int track, int freq, int milliseconds) {
 
 void SoundEngine::PianoNoteOn(int key, int track, int freq, int pair, int volume) {
   if (!ValidKey(key) || track < 0 || track >= kTrackCount) return;
+  if (BuildPendingVoice(track)) PublishBank();
   Command c{Op::kPianoOn,
             static_cast<uint8_t>(key),
             static_cast<uint8_t>(track),
@@ -186,6 +237,7 @@ void SoundEngine::SetPlayPosition(const SongData& song, int32_t pos) {
 
 void SoundEngine::StartSequencer(const SongData& song, int wait, bool editable) {
   if (Playing()) return;
+  BuildPendingVoices(&song);
   plays_copies_ = editable;
   // The first copy goes ahead of the start, so that no tick ever reads the song itself.
   if (editable) PublishSong(song);
@@ -221,6 +273,8 @@ bool SoundEngine::StopSequencer() {
 
 void SoundEngine::PublishSong(const SongData& song) {
   if (!plays_copies_) return;
+  // A note placed on a track that had none needs its voice before the copy plays it.
+  BuildPendingVoices(&song);
   if (!AwaitRoom(outstanding_copies_, &SoundEngine::CollectOldCopies)) return;
   std::unique_ptr<SongCopy> copy;
   if (!spare_copies_.empty()) {
@@ -306,13 +360,36 @@ bool SoundEngine::Submit(const Command& c) {
       Apply(c);
       return true;
     }
+    if (wake_) wake_();
     if (OutputStalled() || std::chrono::steady_clock::now() > give_up) {
       MarkStalled();
       return false;
     }
     SleepMs(1);
   }
+  if (wake_) wake_();
   return true;
+}
+
+void SoundEngine::SetSleepHandlers(void (*on_idle)(void*), std::function<void()> wake, void* user) {
+  on_idle_ = on_idle;
+  wake_ = std::move(wake);
+  sleep_user_ = user;
+  idle_frames_ = 0;
+  idle_.store(false, std::memory_order_release);
+}
+
+void SoundEngine::NoteBusy(bool busy, int frames) {
+  if (busy) {
+    idle_frames_ = 0;
+    if (idle_.load(std::memory_order_relaxed)) idle_.store(false, std::memory_order_release);
+    return;
+  }
+  if (idle_.load(std::memory_order_relaxed)) return;
+  idle_frames_ += frames;
+  if (idle_frames_ < rate_ / 1000 * kIdleMilliseconds) return;
+  idle_.store(true, std::memory_order_release);
+  if (on_idle_) on_idle_(sleep_user_);
 }
 
 bool SoundEngine::OutputStalled() const {
@@ -324,8 +401,13 @@ void SoundEngine::MarkStalled() {
   stalled_at_ = renders_.load(std::memory_order_relaxed);
 }
 
-void SoundEngine::DrainCommands() {
-  while (auto c = commands_.Pop()) Apply(*c);
+int SoundEngine::DrainCommands() {
+  int applied = 0;
+  while (auto c = commands_.Pop()) {
+    Apply(*c);
+    ++applied;
+  }
+  return applied;
 }
 
 void SoundEngine::Apply(const Command& c) {
@@ -429,7 +511,7 @@ void SoundEngine::PublishHeard() {
 void SoundEngine::Render(float* out, int frames) {
   RealtimeScope realtime;
   renders_.fetch_add(1, std::memory_order_relaxed);
-  DrainCommands();
+  const bool commanded = DrainCommands() > 0;
   std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(std::max(0, frames)));
   int k = 0;
   while (k < frames) {
@@ -449,6 +531,7 @@ void SoundEngine::Render(float* out, int frames) {
   }
   limiter_.Process(out, std::max(0, frames), kMixGain);
   if (ticking_) PublishHeard();
+  NoteBusy(commanded || ticking_ || Sounding(), std::max(0, frames));
 }
 
 void SoundEngine::RenderS16(int16_t* out, int frames) {

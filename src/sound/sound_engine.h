@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ inline constexpr int kHighestEngineRate = 384000;
 // Every voice is a full-scale 8-bit sound; the mix keeps room for several of them at the
 // default volume before the limiter has to act.
 inline constexpr float kMixGain = 0.35f;
+// Silence this long lets the output sleep.
+inline constexpr int kIdleMilliseconds = 250;
 
 class SoundEngine {
  public:
@@ -52,6 +55,13 @@ class SoundEngine {
   // Drum voice `drum` from a drum track's instrument number; empty when it has no name.
   bool RebuildDrumVoice(int drum, int instrument);
   void RebuildAllVoices(const SongData& song);
+  // With `defer`, the calls above only check their arguments and note what to build; the
+  // band-limiting waits until a sound needs the voices (a preview, a piano note, Play) or
+  // BuildPendingVoices, so that a start-up pays nothing for them before the first note.
+  void DeferVoiceBuilds(bool defer) { defer_ = defer; }
+  // Builds and hands over what waits; false when nothing did. With `song`, only the voices
+  // of its tracks that hold events: the others wait until a preview or a note needs them.
+  bool BuildPendingVoices(const SongData* song = nullptr);
 
   // --- UI thread: previews, piano, sounds (any time) ---
   // Melody track: sounds for `milliseconds` and returns after them. Drum: returns at once.
@@ -108,6 +118,15 @@ class SoundEngine {
   void AttachOutput(int latency_frames);
   // After the output has made its last call of Render.
   void DetachOutput();
+  // The output may sleep (close the device, stop its clock) once the render has had nothing
+  // to do for kIdleMilliseconds: no tick, no voice, no command. The audio thread sets Idle and
+  // calls `on_idle` once as it turns idle (it must not block); the next busy render clears it.
+  // `wake` runs on the UI thread after each command queued, so an output asleep wakes for it.
+  // Set both before AttachOutput, clear them after DetachOutput.
+  void SetSleepHandlers(void (*on_idle)(void*), std::function<void()> wake, void* user);
+  bool Idle() const { return idle_.load(std::memory_order_acquire); }
+  // Any thread: commands wait for the next render.
+  bool CommandsPending() const { return !commands_.Empty(); }
 
   // Only while stopped: the sequencer honours these mutes instead of the song's own (null:
   // the song's again), so that several renders can share one song.
@@ -153,7 +172,9 @@ class SoundEngine {
   // False when the command was dropped because the output has stopped taking any.
   bool Submit(const Command& c);
   void Apply(const Command& c);
-  void DrainCommands();
+  // The number applied.
+  int DrainCommands();
+  void NoteBusy(bool busy, int frames);
   bool OutputStalled() const;
   void MarkStalled();
   // UI side: collects what the audio thread let go of and waits (within the audio patience)
@@ -169,6 +190,16 @@ class SoundEngine {
   const int rate_;
   WaveTable waves_;
   VoiceBank bank_;  // UI side
+  // UI side: the builds that wait, per melody track then per drum (see DeferVoiceBuilds).
+  struct PendingVoice {
+    bool waiting = false;
+    int instrument = 0;  // waveform, or a drum track's instrument number
+    int pipi = 0;
+    std::string name;  // a drum named directly
+  };
+  std::array<PendingVoice, kTrackCount> pending_{};
+  bool defer_ = false;
+  bool BuildPendingVoice(int track);
 
   // Audio side.
   Voices voices_;
@@ -188,6 +219,11 @@ class SoundEngine {
   std::array<HeardTick, 256> heard_{};
   size_t heard_count_ = 0;
   std::atomic<int> latency_{0};
+  int idle_frames_ = 0;
+  std::atomic<bool> idle_{false};
+  void (*on_idle_)(void*) = nullptr;
+  void* sleep_user_ = nullptr;
+  std::function<void()> wake_;  // UI side
 
   std::unique_ptr<SampleData> metro_measure_, metro_beat_;
   std::vector<std::pair<std::string, std::unique_ptr<SampleData>>> sounds_;  // UI side cache

@@ -30,6 +30,10 @@ class SpscRing {
     tail_.store(tail + 1, std::memory_order_release);
     return value;
   }
+  // Either side, or a third thread that only looks: nothing waits to be popped.
+  bool Empty() const {
+    return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
+  }
 
  private:
   std::array<T, N> items_{};

@@ -32,15 +32,6 @@ std::unique_ptr<SongData> ShortSong() {
   return song;
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
 TEST(PlaybackSilentSink, StartStopAndPreviewsWhilePlaying) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   auto song = ShortSong();

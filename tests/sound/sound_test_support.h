@@ -1,8 +1,11 @@
 // Offline rendering and measuring helpers for the sound tests.
 #pragma once
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "sound/sound_engine.h"
@@ -73,6 +76,16 @@ inline std::unique_ptr<SoundEngine> EngineFor(const SongData& song, int rate = k
   engine->RebuildAllVoices(song);
   engine->SetPlayPosition(song, 0);
   return engine;
+}
+
+// Polls `done` until it holds; false when `limit` passes first. For threads, not for timing.
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // Frame of step `s`'s first sample.

@@ -56,6 +56,32 @@ namespace zym::app {
 
 namespace {
 
+// Runs `work` from the event loop once `widget` has been painted for the first time.
+class FirstPaintHook final : public QObject {
+ public:
+  FirstPaintHook(QWidget* widget, std::function<void()> work)
+      : QObject(widget), work_(std::move(work)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        work_();
+        deleteLater();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> work_;
+};
+
+void AfterFirstPaint(QWidget* widget, std::function<void()> work) {
+  new FirstPaintHook(widget, std::move(work));
+}
+
 // The table's virtual-key code of a key event: by the key's place on the keyboard alone where
 // the window system gives it (on a German layout the letter Z lies where a US keyboard has Y,
 // and is no piano key), else by the key (platforms without key codes, synthetic events).
@@ -177,22 +203,21 @@ void Editor::Start(const std::string& command_line, bool show) {
   // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
   DropMissingThemePath(settings_);
   renderer_.theme_path = settings_.theme_path;
-  // The back surface as large as the screen or the window, whichever is larger.
-  int32_t width = window_->width(), height = window_->height();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    width = std::max(width, static_cast<int32_t>(screen->size().width()));
-    height = std::max(height, static_cast<int32_t>(screen->size().height()));
-  }
-  renderer_.CreateBackSurface(width, height);
+  // The back surface as large as the window: it grows when the score does, so a screen-sized
+  // one would only cost start-up time and memory that a small window never uses.
+  renderer_.CreateBackSurface(window_->width(), window_->height());
   renderer_.LoadScoreBitmaps();
 
   const bool expects_device = options_.sound == SoundOutput::kDevice;
   if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
+    if (options_.sink_tap) output_->SetSinkTap(options_.sink_tap);
     if (!output_->OpenSoundDevice())
       std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
   }
   engine_.LoadWaveTable();
+  // The band-limiting of the voices waits until the window is painted.
+  engine_.DeferVoiceBuilds(true);
 
   player_ = new ui::PlayerBar(window_.get(), [this](int id) { PlayerCommand(id); });
   track_window_ = new ui::TrackBar(
@@ -258,11 +283,21 @@ void Editor::Start(const std::string& command_line, bool show) {
   links_->SetStarted();
   files_->LoadCommandLineSong(command_line);
   StartAutosave(show);
-  midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+  // Opening the MIDI sequencer reads the ALSA configuration: a shown window waits for
+  // nothing of it.
+  if (!show) midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
   shell_->WatchStepInput(step_input_.get());
   if (!start_notice_.empty()) shell_->ShowInfo(start_notice_);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
+  if (show) {
+    AfterFirstPaint(window_->Score(), [this] {
+      midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+      engine_.BuildPendingVoices(song_.get());
+    });
+  } else {
+    engine_.BuildPendingVoices(song_.get());
+  }
 }
 
 void Editor::BuildFeatures(bool expects_device) {
@@ -425,7 +460,19 @@ void Editor::StartAutosave(bool show) {
   autosave_timer_ = new QTimer(window_.get());
   autosave_timer_->setInterval(settings_.autosave_seconds * 1000);
   QObject::connect(autosave_timer_, &QTimer::timeout, window_.get(), [this] { AutosaveTick(); });
-  autosave_timer_->start();
+  // It runs only while there is unsaved work, so an idle editor is not woken for nothing. The
+  // modified mark comes and goes with the title.
+  QObject::connect(window_.get(), &QWidget::windowTitleChanged, autosave_timer_,
+                   [this] { FollowModified(); });
+  FollowModified();
+}
+
+void Editor::FollowModified() {
+  if (!state_.modified) {
+    autosave_timer_->stop();
+  } else if (!autosave_timer_->isActive()) {
+    autosave_timer_->start();
+  }
 }
 
 void Editor::OfferRecovery(bool show) {

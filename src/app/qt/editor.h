@@ -6,6 +6,7 @@
 // through the engine's atomics, which a display-rate timer reads).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ struct EditorOptions {
   RecoveryPresenter* recovery = nullptr;      // null: the recovery dialog, when shown
   // The MIDI keyboard input; null: the system's.
   midi_in::MidiInputPort* midi_input = nullptr;
+  // Tests: sees every block the silent sink renders, on its thread.
+  std::function<void(const int16_t*, int)> sink_tap;
 };
 
 // The commands whose features are built: all of them.
@@ -112,6 +115,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void AutosaveTick();
   // A finished autosave write's failure, said once in the status line (also for tests).
   void ReportAutosave();
+  // The autosave timer runs only while the song is modified.
+  void FollowModified();
   // An end by signal: the autosave of a modified song is brought up to date and kept.
   void KeepAutosave();
   // Null when autosave is off or its folder could not be claimed.
@@ -142,6 +147,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   StepInput& Steps() { return *step_input_; }
   SoundEngine& Engine() { return engine_; }
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
+  // Null without an output (SoundOutput::kNone).
+  const AudioOutput* Output() const { return output_.get(); }
   // The song listener the document calls (the player position among others).
   SongListener& SongEvents();
   void ShowPlayerPosition(int32_t measure, int32_t step);

@@ -14,9 +14,8 @@
 namespace zym::app {
 
 namespace {
-// Notes are drained often enough that a played key sounds without a felt delay; the port
-// list is cheap to read but need not be read often.
-constexpr int kDrainMs = 4;
+// The port list is cheap to read but need not be read often; notes wake the UI thread
+// themselves.
 constexpr int kPollMs = 2000;
 constexpr int kPianoFreq = 1000;  // the piano's neutral tuning, as the computer keyboard's
 }  // namespace
@@ -53,18 +52,31 @@ QtMidiInput::QtMidiInput(EditorParts& parts, StepInput& step, EditorLinks& links
       step_.SetOn(on);
     });
   }
-  drain_timer_ = new QTimer(owner);
-  drain_timer_->setInterval(kDrainMs);
-  QObject::connect(drain_timer_, &QTimer::timeout, owner, [this] { Drain(); });
+  port_ = port;
+  drain_context_ = std::make_unique<QObject>();
   poll_timer_ = new QTimer(owner);
   poll_timer_->setInterval(kPollMs);
   QObject::connect(poll_timer_, &QTimer::timeout, owner, [this] { model_->Poll(); });
 }
 
 QtMidiInput::~QtMidiInput() {
+  // A port handed in may be gone already; its owner stops sending before that.
+  if (own_port_) own_port_->SetArrivalHandler(nullptr, nullptr);
   links_.SetMidiLitKeys(nullptr);
-  delete drain_timer_;
   delete poll_timer_;
+}
+
+void QtMidiInput::Arrived(void* self) {
+  auto* input = static_cast<QtMidiInput*>(self);
+  // One drain queued at a time takes every note that came before it ran.
+  if (input->drain_queued_.exchange(true, std::memory_order_acq_rel)) return;
+  QMetaObject::invokeMethod(
+      input->drain_context_.get(),
+      [input] {
+        input->drain_queued_.store(false, std::memory_order_release);
+        input->Drain();
+      },
+      Qt::QueuedConnection);
 }
 
 void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
@@ -72,8 +84,10 @@ void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
   step_.SetOn(step_input);
   if (step_action_) step_action_->setChecked(step_input);
   model_->Poll();
-  drain_timer_->start();
-  poll_timer_->start();
+  port_->SetArrivalHandler(&QtMidiInput::Arrived, this);
+  Drain();  // what came before the handler was set
+  // Without a sequencer no port can come: nothing to watch.
+  if (port_->Available()) poll_timer_->start();
 }
 
 void QtMidiInput::Drain() {

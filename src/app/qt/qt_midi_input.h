@@ -1,8 +1,9 @@
-// MIDI keyboard input in the Qt editor: the system port (or one a test hands in), a timer
-// that drains its notes on the UI thread, another that watches the port list, the
+// MIDI keyboard input in the Qt editor: the system port (or one a test hands in), whose
+// notes are drained on the UI thread as they arrive, a timer that watches the port list, the
 // Preferences > MIDI Input submenu and the Step Input item. The work itself is MidiInput's.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QTimer;
 class QWidget;
 
@@ -30,7 +32,7 @@ class QtMidiInput final : public MidiInputHost {
               QMenu* preferences, midi_in::MidiInputPort* port);
   ~QtMidiInput() override;
 
-  // The settings' choice; opens what it names and starts the timers.
+  // The settings' choice; opens what it names, listens for notes and starts the port watch.
   void Start(const std::string& port_choice, bool step_input);
   MidiInput& Model() { return *model_; }
   QMenu* Submenu() const { return submenu_; }
@@ -42,6 +44,8 @@ class QtMidiInput final : public MidiInputHost {
   int32_t Cursor() const;
 
  private:
+  // The port's thread: a note is waiting.
+  static void Arrived(void* self);
   void RebuildSubmenu();
 
   // MidiInputHost
@@ -65,8 +69,10 @@ class QtMidiInput final : public MidiInputHost {
   std::unique_ptr<MidiInput> model_;
   QMenu* submenu_ = nullptr;  // owned by the Preferences menu
   QAction* step_action_ = nullptr;
-  QTimer* drain_timer_ = nullptr;  // owned by `owner`
-  QTimer* poll_timer_ = nullptr;
+  midi_in::MidiInputPort* port_ = nullptr;
+  std::unique_ptr<QObject> drain_context_;  // queued drains die with it
+  std::atomic<bool> drain_queued_{false};
+  QTimer* poll_timer_ = nullptr;  // owned by `owner`
 };
 
 }  // namespace zym::app
