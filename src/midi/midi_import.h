@@ -66,6 +66,8 @@ struct ImportReport {
   bool tempo_differs = false;
   int64_t song_ms = 0;
   int64_t file_ms = 0;
+  // The file ends with our export's copy of the song, but its music was changed since.
+  bool edited_since_export = false;
 
   bool Empty() const;
 };

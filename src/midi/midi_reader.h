@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/own_song_chunk.h"
+
 namespace zym {
 
 // Events of every kind (channel, meta, system exclusive) a file may hold in all.
@@ -52,6 +54,8 @@ struct SmfFile {
   // Of every track, in tick order (a tie keeps track order).
   std::vector<SmfTempo> tempos;
   std::vector<SmfMeter> meters;
+  // The song our export keeps in its own chunk (filled by ParseMidiBytes, not ReadSmf).
+  OwnSongCopy own;
 };
 
 enum class SmfProblem : uint8_t {
