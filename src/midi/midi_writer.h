@@ -1,6 +1,7 @@
 // The Standard MIDI File export: format 1, a conductor track, a "System Setup" track, eight
 // melody tracks on channels 1 to 8 and a drum track on channel 10, with the song's loop
-// unrolled `repeat` times, then our own chunk with the song itself (own_song_chunk.h). Reads the song only: UI thread, with no edit under way.
+// unrolled `repeat` times, then our own chunk with the song itself (own_song_chunk.h). Reads the
+// song only: UI thread, with no edit under way.
 #pragma once
 
 #include <cstdint>
