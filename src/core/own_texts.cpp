@@ -21,6 +21,8 @@ constexpr std::array kTexts{
           "The song: {} steps a beat, {} beats a measure, a wait of {} ms, {} measures."},
     Entry{OwnText::kImportAllFits, "All of the MIDI file fits into the song."},
     Entry{OwnText::kImportLeftOut, "Not all of the MIDI file fits into a song. Left out:"},
+    Entry{OwnText::kImportEditedSinceExport,
+          "Edited since export: imported from its notes, not from the song it was written from."},
     Entry{OwnText::kLeftOutChannel, "channel {}, notes of voices no melody track was left for: {}"},
     Entry{OwnText::kLeftOutDrum,
           "drum {} (only eight drums fit the drum tracks), its hits played by {}: {}"},

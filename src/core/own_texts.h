@@ -20,6 +20,7 @@ enum class OwnText {
   kImportAllFits,
   // The report of what did not fit: a heading, then one line per kind, its count last.
   kImportLeftOut,
+  kImportEditedSinceExport,
   kLeftOutChannel,    // channel, notes
   kLeftOutDrum,       // drum name, hits
   kLeftOutKeys,       // notes

@@ -35,12 +35,20 @@ bool ImportReport::Empty() const {
   return channels.empty() && drums.empty() && full_tracks.empty() && notes_outside_keys == 0 &&
          notes_past_end == 0 && notes_doubled == 0 && hits_sharing_step == 0 &&
          notes_shortened == 0 && later_tempos == 0 && later_meters == 0 && zero_tempos == 0 &&
-         !tempo_differs;
+         !tempo_differs && !edited_since_export;
 }
 
 std::string DescribeLeftOut(const ImportReport& report) {
   if (report.Empty()) return {};
-  std::string out(OwnTextOf(OwnText::kImportLeftOut));
+  std::string out;
+  if (report.edited_since_export) {
+    out = OwnTextOf(OwnText::kImportEditedSinceExport);
+    ImportReport rest = report;
+    rest.edited_since_export = false;
+    if (rest.Empty()) return out;
+    out += "\n";
+  }
+  out += OwnTextOf(OwnText::kImportLeftOut);
   const auto line = [&out](const std::string& text) { out += "\n- " + text; };
   const auto count = [&](OwnText text, int n) {
     if (n > 0) line(FillOwnText(text, {CountText(n)}));

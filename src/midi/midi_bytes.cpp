@@ -40,6 +40,12 @@ bool VectorSink::Patch(uint64_t offset, std::span<const uint8_t> data) {
   return true;
 }
 
+bool VectorSink::ReadBack(uint64_t offset, std::span<uint8_t> out) {
+  if (offset > bytes.size() || out.size() > bytes.size() - offset) return false;
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+  return true;
+}
+
 TrackChunk::TrackChunk(ByteSink& sink) : sink_(sink) {
   static constexpr uint8_t kHead[8] = {'M', 'T', 'r', 'k', 0, 0, 0, 0};
   length_at_ = sink_.Size() + 4;

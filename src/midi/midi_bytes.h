@@ -25,6 +25,8 @@ class ByteSink {
   virtual bool Append(std::span<const uint8_t> bytes) = 0;
   // Overwrites bytes already appended.
   virtual bool Patch(uint64_t offset, std::span<const uint8_t> bytes) = 0;
+  // Reads back bytes already appended (for a checksum of them); false when it cannot.
+  virtual bool ReadBack(uint64_t offset, std::span<uint8_t> bytes) = 0;
   virtual uint64_t Size() const = 0;
 };
 
@@ -32,6 +34,7 @@ class VectorSink final : public ByteSink {
  public:
   bool Append(std::span<const uint8_t> bytes) override;
   bool Patch(uint64_t offset, std::span<const uint8_t> bytes) override;
+  bool ReadBack(uint64_t offset, std::span<uint8_t> out) override;
   uint64_t Size() const override { return bytes.size(); }
   std::vector<uint8_t> bytes;
 };

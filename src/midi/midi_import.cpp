@@ -75,6 +75,18 @@ int StepsPerBeat(const SmfFile& file, const Gathered& g, const MidiImportOptions
   return ChooseStepsPerBeat(g, file.division, power);
 }
 
+// Our export's copy of the song, unless the caller asked for another grid. The chunk is
+// outside input like the rest of the file: the loader checks it, and leaves the song as it
+// was when it refuses, so that the notes are imported instead.
+bool LoadOwnCopy(const OwnSongCopy& own, const MidiImportOptions& options, SongData& song) {
+  constexpr size_t kStepsPerBeatByte = 9;
+  if (own.state != OwnCopy::kIntact || own.song.size() <= kStepsPerBeatByte) return false;
+  if (options.steps_per_beat != kAutomaticImportSteps &&
+      options.steps_per_beat != own.song[kStepsPerBeatByte])
+    return false;
+  return static_cast<bool>(LoadSongFromBytes(song, own.song));
+}
+
 }  // namespace
 
 bool IsOwnExport(const SmfFile& file) {
@@ -92,7 +104,9 @@ int PanForController(int value) {
 ImportReport BuildSongFromSmf(const SmfFile& file, const MidiImportOptions& options,
                               SongData& song) {
   if (!song.HasPools()) ResetSong(song);
+  if (LoadOwnCopy(file.own, options, song)) return {};
   ImportReport report;
+  report.edited_since_export = file.own.state == OwnCopy::kEdited;
   const bool own = IsOwnExport(file);
 
   int beats = 4;
@@ -186,6 +200,7 @@ FileResult ParseMidiBytes(std::span<const uint8_t> bytes, SmfFile& file) {
   if (!read.ok())
     return FileResult::Failure(kMsgCorrupt, kCaptionLoadError, DescribeSmfError(read.error));
   file = std::move(read.file);
+  file.own = FindOwnSongCopy(bytes);
   return FileResult::Success();
 }
 

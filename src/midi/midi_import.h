@@ -3,8 +3,9 @@
 // best, or a chosen number; the tempo at the first note becomes the wait; measures before the
 // first note's measure go; the voices of the melody channels fill the eight melody tracks, the
 // eight busiest drums of channel 10 the drum tracks; whatever does not fit is counted in an
-// ImportReport. Our own exports come back as the song they were written from, as far as the
-// file holds it. UI thread (or any one thread per song).
+// ImportReport. Our own exports come back as the song their own chunk carries
+// (own_song_chunk.h); one without it, or edited since, as far as its notes hold it. UI thread
+// (or any one thread per song).
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,9 @@ struct ImportReport {
   bool tempo_differs = false;
   int64_t song_ms = 0;
   int64_t file_ms = 0;
-  int zero_tempos = 0;      // tempo events of 0, passed over
+  int zero_tempos = 0;  // tempo events of 0, passed over
+  // The file ends with our export's copy of the song, but its music was changed since.
+  bool edited_since_export = false;
 
   bool Empty() const;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/own_song_chunk.h"
+
 namespace zym {
 
 // Events of every kind (channel, meta, system exclusive) a file may hold in all.
@@ -53,6 +55,8 @@ struct SmfFile {
   std::vector<SmfTempo> tempos;
   std::vector<SmfMeter> meters;
   int zero_tempos = 0;  // tempo events of 0 microseconds a quarter, which no song can play
+  // The song our export keeps in its own chunk (filled by ParseMidiBytes, not ReadSmf).
+  OwnSongCopy own;
 };
 
 enum class SmfProblem : uint8_t {

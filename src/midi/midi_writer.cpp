@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "midi/midi_tracks.h"
+#include "midi/own_song_chunk.h"
 
 namespace zym {
 
@@ -54,7 +55,9 @@ FileResult WriteStandardMidi(const SongData& song, const MidiExportOptions& opti
         !r)
       return r;
   }
-  return FromChunk(midi_detail::WriteDrumTrack(sink, song, timeline));
+  if (FileResult r = FromChunk(midi_detail::WriteDrumTrack(sink, song, timeline)); !r) return r;
+  // The song itself, whatever the repeat and the programs: an import gives it back.
+  return FromChunk(AppendOwnSongChunk(sink, song));
 }
 
 std::vector<uint8_t> SerializeStandardMidi(const SongData& song, const MidiExportOptions& options) {

@@ -1,6 +1,7 @@
 // The Standard MIDI File export: format 1, a conductor track, a "System Setup" track, eight
 // melody tracks on channels 1 to 8 and a drum track on channel 10, with the song's loop
-// unrolled `repeat` times. Reads the song only: UI thread, with no edit under way.
+// unrolled `repeat` times, then our own chunk with the song itself (own_song_chunk.h). Reads the
+// song only: UI thread, with no edit under way.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,9 @@ class AtomicFileSink final : public ByteSink {
   bool Append(std::span<const uint8_t> bytes) override { return file_.Write(bytes); }
   bool Patch(uint64_t offset, std::span<const uint8_t> bytes) override {
     return file_.WriteAt(offset, bytes);
+  }
+  bool ReadBack(uint64_t offset, std::span<uint8_t> bytes) override {
+    return file_.ReadAt(offset, bytes) == static_cast<int64_t>(bytes.size());
   }
   uint64_t Size() const override { return file_.Size(); }
 

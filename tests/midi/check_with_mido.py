@@ -2,9 +2,11 @@
 write) and checks tempos, names and every note's times against the song."""
 import argparse
 import json
+import struct
 import os
 import subprocess
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_model import expected_notes, tempos  # noqa: E402
@@ -46,9 +48,32 @@ def read_notes(midi):
     return result, tempo_events
 
 
+def own_chunk_problem(midi_path):
+    """Our chunk with the song ends the file, after the 11 tracks mido read; its CRC-32 is
+    of all the bytes before it."""
+    with open(midi_path, "rb") as f:
+        data = f.read()
+    at, chunks = 0, []
+    while len(data) - at >= 8:
+        length = struct.unpack(">I", data[at + 4:at + 8])[0]
+        chunks.append((data[at:at + 4], at, length))
+        at += 8 + length
+    if at != len(data) or len(chunks) != 13 or chunks[-1][0] != b"ZyMs":
+        return f"chunks {[c[0] for c in chunks]}, ending at {at} of {len(data)}"
+    _, start, length = chunks[-1]
+    body = data[start + 8:]
+    if length < 5 or body[0] != 1:
+        return f"own chunk of {length} bytes, version {body[:1]}"
+    if struct.unpack(">I", body[1:5])[0] != zlib.crc32(data[:start]):
+        return "own chunk checksum differs from the bytes before it"
+    return None
+
+
 def check(name, midi_path, song):
     midi = mido.MidiFile(midi_path)  # raises on a malformed file
     problems = []
+    if (problem := own_chunk_problem(midi_path)) is not None:
+        problems.append(problem)
     if midi.type != 1 or len(midi.tracks) != 11:
         problems.append(f"type {midi.type} with {len(midi.tracks)} tracks")
     if midi.ticks_per_beat != song["steps_per_beat"] * 60:

@@ -53,6 +53,13 @@ TEST(CliMidi, WritesWhatTheEditorExportWrites) {
               p.selection[1] = 40;
               p.selection[7] = 127;
             }));
+  // Both carry the song as it was loaded, whatever the repeat and the programs.
+  auto song = test::NewSong();
+  ASSERT_TRUE(LoadSong(*song, demo));
+  for (const char* name : {"plain.mid", "options.mid"}) {
+    const std::vector<uint8_t> file = test::ReadBytes(dir.File(name));
+    test::ExpectOwnChunk(file, test::MusicBytes(file), *song);
+  }
   // A repeat count the export would have to change is refused, not silently raised to 1.
   EXPECT_EQ(Cli(Q(demo) + " --repeat 0 -o " + Q(dir.File("zero.mid")), dir).status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.File("zero.mid")));

@@ -109,6 +109,7 @@ struct FullSink : ByteSink {
     return inner.Append(b);
   }
   bool Patch(uint64_t o, std::span<const uint8_t> b) override { return inner.Patch(o, b); }
+  bool ReadBack(uint64_t o, std::span<uint8_t> b) override { return inner.ReadBack(o, b); }
   uint64_t Size() const override { return inner.Size(); }
   uint64_t room;
   VectorSink inner;

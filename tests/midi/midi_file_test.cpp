@@ -26,6 +26,22 @@ TEST(MidiExportFile, WritesTheBytesAndReplacesAnOldFile) {
   EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
+// The chunk's checksum is read back from the file being written, block by block.
+TEST(MidiExportFile, AFileOfManyBlocksEndsWithItsSongAndChecksum) {
+  test::TempDir dir;
+  auto song = test::NewSong();
+  for (int i = 0; i < 400; ++i) test::AppendEvent(*song, i % 8, i * 2, 20 + i % 50, 2, 200, 6);
+  song->info.loop_end = 800;
+  MidiExportOptions options = test::PlainOptions();
+  options.repeat = 120;
+  const std::string path = dir.File("long.mid");
+  ASSERT_TRUE(ExportStandardMidi(*song, options, path));
+  const std::vector<uint8_t> file = test::ReadBytes(path);
+  EXPECT_GT(file.size(), size_t{3} << 16);
+  EXPECT_EQ(file, SerializeStandardMidi(*song, options));
+  test::ExpectOwnChunk(file, test::MusicBytes(file), *song);
+}
+
 TEST(MidiExportFile, TargetThatCannotBeCreated) {
   test::TempDir dir;
   auto song = test::NewSong();

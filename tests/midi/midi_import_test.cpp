@@ -19,6 +19,7 @@
 #include "midi/midi_import.h"
 #include "midi/midi_keys.h"
 #include "midi/midi_writer.h"
+#include "midi_test_support.h"
 #include "support/song_fixtures.h"
 
 namespace zym {
@@ -553,8 +554,10 @@ std::set<std::tuple<int, int, int>> DrumSounds(const SongData& song) {
   return hits;
 }
 
+// From the notes alone: an export without our chunk, as earlier versions wrote them.
 void ExpectRoundTrip(const SongData& original, const std::string& what) {
-  const std::vector<uint8_t> midi = SerializeStandardMidi(original, DefaultMidiExportOptions(2024));
+  const std::vector<uint8_t> midi =
+      test::MusicBytes(SerializeStandardMidi(original, DefaultMidiExportOptions(2024)));
   SmfFile file;
   ASSERT_TRUE(ParseMidiBytes(midi, file)) << what;
   EXPECT_TRUE(IsOwnExport(file)) << what;
@@ -642,7 +645,8 @@ TEST(MidiImportRoundTrip, OnlyOurOwnExportsComeBackAnOctaveDown) {
   auto song = test::NewSong();
   test::AppendEvent(*song, 0, 0, 45, 4);
   SmfFile file;
-  ASSERT_TRUE(ParseMidiBytes(SerializeStandardMidi(*song, DefaultMidiExportOptions(2024)), file));
+  ASSERT_TRUE(ParseMidiBytes(
+      test::MusicBytes(SerializeStandardMidi(*song, DefaultMidiExportOptions(2024))), file));
   EXPECT_EQ(std::get<1>(test::Events(*Import(file).song, 0).front()), 45);
   // The same notes from another writer (no set-up track) are taken at their pitch: the export
   // writes key 45 as MIDI note 57, an octave below A 440 Hz.
@@ -800,8 +804,10 @@ TEST(MidiImportRoundTrip, RandomSongsComeBackEventForEvent) {
   for (int round = 0; round < 24; ++round) {
     const auto [beats, steps] = grids[round % 6];
     const auto song = RandomSong(random, beats, steps);
+    // From the notes alone, as an export without our chunk.
     SmfFile file;
-    ASSERT_TRUE(ParseMidiBytes(SerializeStandardMidi(*song, DefaultMidiExportOptions(2024)), file));
+    ASSERT_TRUE(ParseMidiBytes(
+        test::MusicBytes(SerializeStandardMidi(*song, DefaultMidiExportOptions(2024))), file));
     auto back = test::NewSong();
     const ImportReport report = BuildSongFromSmf(file, {}, *back);
     const std::string what = "round " + std::to_string(round);
@@ -834,14 +840,16 @@ TEST(MidiImportRoundTrip, RandomSongsComeBackEventForEvent) {
 namespace zym {
 namespace {
 
-// The demo comes back with all that its export holds: not its volume and pan events (the
+// From its notes alone (an export without our chunk), the demo comes back with all that its
+// export holds: not its volume and pan events (the
 // export leaves them out), its drums' lengths (each hit is written one step long) and the
 // note keys of drums whose percussion key does not depend on them.
 TEST(MidiImportRoundTrip, TheDemoComesBackWithAllItsExportHolds) {
   auto demo = test::NewSong();
   ASSERT_TRUE(LoadSong(*demo, test::DemoSongPath()));
   SmfFile file;
-  ASSERT_TRUE(ParseMidiBytes(SerializeStandardMidi(*demo, DefaultMidiExportOptions(2024)), file));
+  ASSERT_TRUE(ParseMidiBytes(
+      test::MusicBytes(SerializeStandardMidi(*demo, DefaultMidiExportOptions(2024))), file));
   auto back = test::NewSong();
   EXPECT_TRUE(BuildSongFromSmf(file, {}, *back).Empty());
   EXPECT_EQ(back->info.wait, demo->info.wait);

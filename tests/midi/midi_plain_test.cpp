@@ -57,7 +57,11 @@ TEST(MidiPlainAlgorithm, SameBytesForOrdinarySongs) {
     test::PlainWriter plain{*song, options};
     const std::vector<uint8_t> expected = plain.File();
     ASSERT_FALSE(plain.ran_backwards) << "round " << round;
-    ASSERT_EQ(SerializeStandardMidi(*song, options), expected) << "round " << round;
+    // The streamed bytes are the plain ones, then our chunk with the song.
+    const std::vector<uint8_t> file = SerializeStandardMidi(*song, options);
+    ASSERT_EQ(test::MusicBytes(file), expected) << "round " << round;
+    test::ExpectOwnChunk(file, expected, *song);
+    ASSERT_FALSE(HasFailure()) << "round " << round;
   }
 }
 

@@ -35,6 +35,8 @@ struct Smf {
   int track_count = -1;
   int division = -1;
   std::vector<SmfTrack> tracks;
+  // The body of our export's own last chunk ("ZyMs"), which ends the file; empty without one.
+  std::vector<uint8_t> own;
 };
 
 inline uint32_t ReadBe(const std::vector<uint8_t>& b, size_t at, int n) {
@@ -56,6 +58,11 @@ inline Smf ParseSmf(const std::vector<uint8_t>& b) {
   smf.division = static_cast<int>(ReadBe(b, 12, 2));
   size_t at = 14;
   while (at < b.size()) {
+    if (b.size() - at >= 8 && std::string(b.begin() + at, b.begin() + at + 4) == "ZyMs" &&
+        b.size() - at - 8 == ReadBe(b, at + 4, 4)) {
+      smf.own.assign(b.begin() + at + 8, b.end());
+      break;
+    }
     if (b.size() - at < 8 || std::string(b.begin() + at, b.begin() + at + 4) != "MTrk")
       return fail("bad chunk at " + std::to_string(at));
     const size_t len = ReadBe(b, at + 4, 4);

@@ -2,9 +2,11 @@
 #include <QMenu>
 #include <filesystem>
 
+#include "core/edit_history.h"
 #include "core/message_table.h"
 #include "core/song_file.h"
 #include "editor_fixture.h"
+#include "midi/midi_import.h"
 
 namespace zym::app::test {
 namespace {
@@ -180,6 +182,19 @@ TEST_F(EditorTest, MidiExportOffersTheSongsNameWithMid) {
   const std::vector<uint8_t> bytes = zym::test::ReadBytes(dir.File("out.mid"));
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "MThd");
+  // It carries the song itself, repeat or not: importing it gives the demo back.
+  SmfFile file;
+  ASSERT_TRUE(ParseMidiBytes(bytes, file));
+  EXPECT_EQ(file.own.state, OwnCopy::kIntact);
+  auto back = std::make_unique<SongData>();
+  ClearHistory(*back);
+  ResetSong(*back);
+  EXPECT_TRUE(BuildSongFromSmf(file, {}, *back).Empty());
+  auto demo = std::make_unique<SongData>();
+  ClearHistory(*demo);
+  ResetSong(*demo);
+  ASSERT_TRUE(LoadSong(*demo, song));
+  EXPECT_EQ(SerializeSong(*back), SerializeSong(*demo));
 }
 
 TEST_F(EditorTest, TheMidiExportNeverReplacesItsOwnSong) {
