@@ -77,8 +77,9 @@ cc -std=c99 -Wall -Wextra -Werror "$here/../player/installed_render.c" -o "$work
 "$work/render" /usr/share/zymbala/demo.zym 2 44100 "$work/library.raw" || fail "the library's render"
 zymbala-cli render /usr/share/zymbala/demo.zym --loops 2 --rate 44100 -o "$work/cli.wav" ||
   fail "zymbala-cli render"
-# The 16-bit WAV's data chunk follows its 44-byte header.
-tail -c +45 "$work/cli.wav" | cmp - "$work/library.raw" ||
+python3 "$here/../support/wav_data.py" "$work/cli.wav" "$work/cli.raw" ||
+  fail "cannot read the render's WAV"
+cmp "$work/cli.raw" "$work/library.raw" ||
   fail "the packaged library does not render what zymbala-cli renders"
 [ "$(zymbala-cli --version)" = "zymbala-cli $(field Version)" ] || fail "zymbala-cli --version"
 grep -q "application/x-zymbala-song=.*$id.desktop" \

@@ -16,14 +16,12 @@ fail() {
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" SDL_VIDEODRIVER=dummy \
   "$play" "$song" 0.5 >"$work/play.log" 2>&1 || fail "play_sdl: $(cat "$work/play.log")"
 "$cli" render "$song" --loops 1 -o "$work/cli.wav" || fail "zymbala-cli render"
-python3 - "$work/disk.raw" "$work/cli.wav" <<'PY' || fail "the example's sound differs from the render"
+python3 "$(dirname "$0")/../support/wav_data.py" "$work/cli.wav" "$work/cli.raw" ||
+  fail "cannot read the render's WAV"
+python3 - "$work/disk.raw" "$work/cli.raw" <<'PY' || fail "the example's sound differs from the render"
 import sys
 played = open(sys.argv[1], "rb").read()
-wav = open(sys.argv[2], "rb").read()
-at = 12  # the samples are the "data" chunk's, wherever the tags put it
-while wav[at:at + 4] != b"data":
-    at += 8 + int.from_bytes(wav[at + 4:at + 8], "little") + (wav[at + 4] & 1)
-rendered = wav[at + 8:at + 8 + int.from_bytes(wav[at + 4:at + 8], "little")]
+rendered = open(sys.argv[2], "rb").read()
 block = 512 * 4  # the frames the example asks its device for, 16-bit stereo
 while played[:block] == bytes(block):
     played = played[block:]

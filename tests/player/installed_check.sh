@@ -47,18 +47,7 @@ song="$prefix/share/zymbala/demo.zym"
 "$prefix/bin/zymbala-cli" render "$song" --loops 3 -o "$work/cli.wav" || fail "zymbala-cli render"
 # The WAV's sample data: the bytes of its "data" chunk.
 wav_data() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-raw = open(sys.argv[1], "rb").read()
-at = 12
-while at + 8 <= len(raw):
-    tag, size = raw[at:at + 4], struct.unpack("<I", raw[at + 4:at + 8])[0]
-    if tag == b"data":
-        open(sys.argv[2], "wb").write(raw[at + 8:at + 8 + size])
-        sys.exit(0)
-    at += 8 + size + (size & 1)
-sys.exit("no data chunk")
-PY
+  python3 "$(dirname "$0")/../support/wav_data.py" "$1" "$2"
 }
 wav_data "$work/cli.wav" "$work/cli.raw" || fail "cannot read the render's WAV"
 for program in installed_render installed_render-static; do
