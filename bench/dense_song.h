@@ -15,6 +15,8 @@ namespace zym::bench {
 
 // 256 steps of 100 ms: 25.6 s of music a pass.
 inline constexpr int kDenseSteps = 256;
+// The long dense song the one-pass figure is quoted for: 61 s.
+inline constexpr int kLongDenseSteps = 610;
 inline constexpr int kDenseWaitMs = 100;
 
 inline std::unique_ptr<SongData> DenseSong(int steps = kDenseSteps) {
@@ -45,9 +47,9 @@ inline std::unique_ptr<SongData> DenseSong(int steps = kDenseSteps) {
   return song;
 }
 
-// Writes DenseSong() to `path`; false when it cannot be written.
-inline bool WriteDenseSong(const std::string& path) {
-  return bool(SaveSong(*DenseSong(), path));
+// Writes DenseSong(steps) to `path`; false when it cannot be written.
+inline bool WriteDenseSong(const std::string& path, int steps = kDenseSteps) {
+  return bool(SaveSong(*DenseSong(steps), path));
 }
 
 }  // namespace zym::bench

@@ -1,7 +1,7 @@
 // The whole `zymbala-cli render` command as a user runs it, a process from start to the file in
 // place, on the dense song; and FluidSynth rendering that song's MIDI export, both in turn in
 // each iteration so that their ratio holds while the machine's speed drifts.
-//   build/NAME/bench/render_cli_bench [--benchmark_filter=VsFluidSynth]
+//   build/NAME/bench/render_cli_bench [--benchmark_filter=VsFluidSynth|OnePass]
 // Counters: x_realtime (seconds of sound per second of the process's own CPU time, which is one
 // core), wall_x_realtime (per second from start to exit, the flush to disk included),
 // max_rss_MB; with FluidSynth the same of it, and vs_fluidsynth and vs_fluidsynth_wall, the
@@ -105,6 +105,7 @@ class Files {
     if (!mkdtemp(pattern.data())) return;
     dir_ = pattern;
     song_ok_ = zym::bench::WriteDenseSong(Song().string());
+    long_ok_ = zym::bench::WriteDenseSong(LongSong().string(), zym::bench::kLongDenseSteps);
     midi_ok_ = song_ok_ && RunProcess({ZYM_CLI, "midi", Song().string(), "-o", Midi().string(),
                                        "--repeat", std::to_string(kFluidSynthRepeat)})
                                .ok;
@@ -114,6 +115,8 @@ class Files {
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
   bool SongOk() const { return song_ok_; }
+  bool LongSongOk() const { return long_ok_; }
+  fs::path LongSong() const { return dir_ / "dense61.zym"; }
   bool MidiOk() const { return midi_ok_; }
   fs::path Song() const { return dir_ / "dense.zym"; }
   fs::path Midi() const { return dir_ / "dense.mid"; }
@@ -122,6 +125,7 @@ class Files {
  private:
   fs::path dir_;
   bool song_ok_ = false;
+  bool long_ok_ = false;
   bool midi_ok_ = false;
 };
 
@@ -171,6 +175,24 @@ void BM_RenderCommand(benchmark::State& state) {
   Report(state, zym);
 }
 BENCHMARK(BM_RenderCommand)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// One pass of the 61 s dense song, as `render SONG -o OUT` does by default: the start, the
+// voice tables the song needs and the mix all count, so this is the one-pass factor.
+void BM_OnePassDenseRender(benchmark::State& state) {
+  const Files& files = SharedFiles();
+  if (!files.LongSongOk()) return state.SkipWithError("cannot make the long dense song");
+  const fs::path out = files.Out("one-pass.wav");
+  Totals zym;
+  for (auto _ : state) {
+    const Run r = RunProcess({ZYM_CLI, "render", files.LongSong().string(), "-o", out.string(),
+                              "--rate", std::to_string(kRate)});
+    if (!r.ok) return state.SkipWithError("zymbala-cli render failed");
+    zym.Add(r, WavSeconds(out));
+    state.SetIterationTime(r.wall_seconds);
+  }
+  Report(state, zym);
+}
+BENCHMARK(BM_OnePassDenseRender)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_RenderCommandVsFluidSynth(benchmark::State& state) {
   const Files& files = SharedFiles();

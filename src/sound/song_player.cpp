@@ -37,7 +37,7 @@ SongPlayer::SongPlayer(const SongData& song, int rate, int loops, double max_tai
     muted_[static_cast<size_t>(t)].store(song.muted[static_cast<size_t>(t)].load());
   engine_->UseMutes(&muted_);
   engine_->LoadWaveTable();
-  engine_->RebuildAllVoices(song);
+  engine_->RebuildVoicesFor(song);
   max_tail_ = static_cast<uint64_t>(std::max(0.0, max_tail_seconds) * engine_->OutputRate());
   skip_ = static_cast<uint64_t>(engine_->OutputDelay());
   Restart(0);

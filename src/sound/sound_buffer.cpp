@@ -45,7 +45,8 @@ int16_t Cell(double v) {
   return static_cast<int16_t>(c < 0 ? c - 0.5 : c + 0.5);
 }
 
-// In-place radix-2 FFT of up to 65,536 points; `inverse` uses e^{+i}, without the 1/n. Plain
+// In-place radix-2 FFT of up to 8,192 points (the most cells a level of a 256-sample cycle
+// has); `inverse` uses e^{+i}, without the 1/n. Plain
 // arithmetic: the library's complex product checks for infinities at every step.
 void Fft(std::vector<std::complex<double>>& a, bool inverse) {
   const size_t n = a.size();
@@ -56,8 +57,9 @@ void Fft(std::vector<std::complex<double>>& a, bool inverse) {
     if (i < j) std::swap(a[i], a[j]);
   }
   auto* d = reinterpret_cast<double*>(a.data());
-  // cos and sin of the steps of the largest transform, shared by all (made once).
-  constexpr size_t kLargest = size_t{1} << 16;
+  // cos and sin of the steps of the largest transform, shared by all (made once). Each is the
+  // value a larger table held at the same angle: the angle's sum scales by a power of two.
+  constexpr size_t kLargest = size_t{1} << 13;
   static const std::vector<double> twiddle = [] {
     std::vector<double> t(kLargest);
     for (size_t k = 0; k < kLargest / 2; ++k) {
@@ -123,29 +125,25 @@ float Dot(const float* a, const float* b, size_t n) {
 #endif
 }
 
-// Dot of `a` with four kernels laid one after the other, `n` taps each; every sum is made as
-// Dot makes it, so the results are the same to the bit.
-void Dot4(const float* a, const float* kernels, size_t n, float* out) {
+// Dot of `a` with `kPhases` kernels laid one after the other, `n` taps each; every sum is made
+// as Dot makes it, so the results are the same to the bit.
+template <size_t kPhases>
+void DotPhases(const float* a, const float* kernels, size_t n, float* out) {
 #if defined(__SSE2__)
-  __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
-  const float* k1 = kernels + n;
-  const float* k2 = k1 + n;
-  const float* k3 = k2 + n;
+  __m128 sums[kPhases];
+  for (__m128& v : sums) v = _mm_setzero_ps();
   for (size_t i = 0; i < n; i += 4) {
     const __m128 v = _mm_loadu_ps(a + i);
-    s0 = _mm_add_ps(s0, _mm_mul_ps(v, _mm_loadu_ps(kernels + i)));
-    s1 = _mm_add_ps(s1, _mm_mul_ps(v, _mm_loadu_ps(k1 + i)));
-    s2 = _mm_add_ps(s2, _mm_mul_ps(v, _mm_loadu_ps(k2 + i)));
-    s3 = _mm_add_ps(s3, _mm_mul_ps(v, _mm_loadu_ps(k3 + i)));
+    for (size_t p = 0; p < kPhases; ++p)
+      sums[p] = _mm_add_ps(sums[p], _mm_mul_ps(v, _mm_loadu_ps(kernels + p * n + i)));
   }
-  const __m128 sums[4] = {s0, s1, s2, s3};
-  for (size_t p = 0; p < 4; ++p) {
+  for (size_t p = 0; p < kPhases; ++p) {
     float s[4];
     _mm_storeu_ps(s, sums[p]);
     out[p] = (s[0] + s[1]) + (s[2] + s[3]);
   }
 #else
-  for (size_t p = 0; p < 4; ++p) out[p] = Dot(a, kernels + p * n, n);
+  for (size_t p = 0; p < kPhases; ++p) out[p] = Dot(a, kernels + p * n, n);
 #endif
 }
 
@@ -177,11 +175,16 @@ SampleLevel OneShotLevel(const std::vector<float>& x, size_t pad, double reach, 
   if (q == 4) {
     for (; m + 4 <= cells; m += 4) {
       const size_t base = m / q;
+      const float* at = &x[pad + base - static_cast<size_t>(half)];
       float dots[4];
-      Dot4(&x[pad + base - static_cast<size_t>(half)], kernel.data(), taps, dots);
-      for (size_t p = 0; p < 4; ++p)
-        level.cells[m + p] =
-            p == 0 && cutoff == 1.0 && base < n ? Cell(x[pad + base]) : Cell(dots[p]);
+      // The full band passes through the samples: their own cells need no sum.
+      if (cutoff == 1.0 && base < n) {
+        DotPhases<3>(at, kernel.data() + taps, taps, dots + 1);
+        dots[0] = x[pad + base];
+      } else {
+        DotPhases<4>(at, kernel.data(), taps, dots);
+      }
+      for (size_t p = 0; p < 4; ++p) level.cells[m + p] = Cell(dots[p]);
     }
   }
   for (; m < cells; ++m) {
@@ -194,7 +197,44 @@ SampleLevel OneShotLevel(const std::vector<float>& x, size_t pad, double reach, 
   return level;
 }
 
+bool Wanted(LevelMask mask, size_t level) {
+  return level >= 64 || ((mask >> level) & 1) != 0;
+}
+
 }  // namespace
+
+LevelMask BuiltLevels(const SampleLevels& levels) {
+  LevelMask mask = 0;
+  for (size_t i = 0; i < levels.levels.size() && i < 64; ++i)
+    if (!levels.levels[i].cells.empty()) mask |= LevelMask{1} << i;
+  return mask;
+}
+
+size_t SampleLevels::LevelFor(int32_t hz, int output_rate) const {
+  hz = std::clamp(hz, kMinFrequency, kMaxFrequency);
+  if (periodic) {
+    // The harmonics that stay below the output's Nyquist frequency: h f / cycle < rate / 2.
+    const uint64_t fit =
+        (static_cast<uint64_t>(output_rate - 1) << cycle_shift) / (2 * static_cast<uint64_t>(hz));
+    return level_for_harmonics[std::min<size_t>(fit, level_for_harmonics.size() - 1)];
+  }
+  // Played faster than the output rate, the sound must lose what the output cannot carry.
+  const double room = static_cast<double>(output_rate) / hz;
+  size_t i = 0;
+  while (i + 1 < levels.size() && levels[i].reach > room) ++i;
+  return i;
+}
+
+const SampleLevel* SampleLevels::BuiltLevelFor(int32_t hz, int output_rate) const {
+  const auto at = static_cast<ptrdiff_t>(LevelFor(hz, output_rate));
+  // Duller is lower for periodic levels and higher for one-shots.
+  const ptrdiff_t duller = periodic ? -1 : 1;
+  const auto size = static_cast<ptrdiff_t>(levels.size());
+  for (const ptrdiff_t way : {duller, -duller})
+    for (ptrdiff_t i = at; i >= 0 && i < size; i += way)
+      if (!levels[static_cast<size_t>(i)].cells.empty()) return &levels[static_cast<size_t>(i)];
+  return nullptr;
+}
 
 size_t SampleLevels::Bytes() const {
   size_t bytes = sizeof(*this) + level_for_harmonics.size();
@@ -204,7 +244,7 @@ size_t SampleLevels::Bytes() const {
 
 std::shared_ptr<const SampleLevels> BuildCycleLevels(std::span<const uint8_t> cycle,
                                                      int output_rate, int32_t low_rate,
-                                                     int32_t high_rate) {
+                                                     int32_t high_rate, LevelChoice choice) {
   auto out = std::make_shared<SampleLevels>();
   out->periodic = true;
   const size_t n = cycle.size();
@@ -242,6 +282,20 @@ std::shared_ptr<const SampleLevels> BuildCycleLevels(std::span<const uint8_t> cy
       cells <<= 1;
       ++level.cell_shift;
     }
+    out->levels.push_back(std::move(level));
+  }
+  out->level_for_harmonics.resize(half + 1);
+  uint8_t index = 0;
+  for (size_t h = 0; h <= half; ++h) {
+    while (index + 1u < counts.size() && counts[index + 1u] <= h) ++index;
+    out->level_for_harmonics[h] = index;
+  }
+  const LevelMask wanted = choice ? choice(*out) : kAllLevels;
+  for (size_t li = 0; li < counts.size(); ++li) {
+    if (!Wanted(wanted, li)) continue;
+    const size_t h = counts[li];
+    SampleLevel& level = out->levels[li];
+    const size_t cells = size_t{1} << level.cell_shift;
     level.cells.resize(cells + 1);
     if (h == 0) {
       level.cells.assign(2, Cell(spectrum[0].real() / static_cast<double>(n)));
@@ -263,19 +317,13 @@ std::shared_ptr<const SampleLevels> BuildCycleLevels(std::span<const uint8_t> cy
         for (size_t i = 0; i < n; ++i) level.cells[i * cells / n] = Cell(SampleValue(cycle[i]));
       level.cells[cells] = level.cells[0];
     }
-    out->levels.push_back(std::move(level));
-  }
-  out->level_for_harmonics.resize(half + 1);
-  uint8_t index = 0;
-  for (size_t h = 0; h <= half; ++h) {
-    while (index + 1u < counts.size() && counts[index + 1u] <= h) ++index;
-    out->level_for_harmonics[h] = index;
   }
   return out;
 }
 
 std::shared_ptr<const SampleLevels> BuildOneShotLevels(std::span<const uint8_t> bytes,
-                                                       int output_rate, int32_t max_rate) {
+                                                       int output_rate, int32_t max_rate,
+                                                       LevelChoice choice) {
   auto out = std::make_shared<SampleLevels>();
   const double lowest =
       max_rate > 0 ? std::min(1.0, static_cast<double>(output_rate) / max_rate) : 1.0;
@@ -284,15 +332,22 @@ std::shared_ptr<const SampleLevels> BuildOneShotLevels(std::span<const uint8_t> 
   for (size_t i = 0; i < bytes.size(); ++i) x[pad + i] = static_cast<float>(SampleValue(bytes[i]));
   // The full band, exact at the samples; then low-pass levels down to the cutoff that the
   // fastest rate needs at this output rate.
-  out->levels.push_back(OneShotLevel(x, pad, 1.0, 1.0));
-  if (lowest < 1.0) {
-    const int count =
-        std::max(1, static_cast<int>(std::ceil(std::log(lowest) / std::log(kCutoffSpacing))));
-    const double ratio = std::pow(lowest, 1.0 / count);
-    for (int j = 1; j <= count; ++j) {
-      const double reach = std::pow(ratio, j);
-      out->levels.push_back(OneShotLevel(x, pad, reach, reach * kLowPassMargin));
-    }
+  const int count =
+      lowest < 1.0
+          ? std::max(1, static_cast<int>(std::ceil(std::log(lowest) / std::log(kCutoffSpacing))))
+          : 0;
+  const double ratio = count > 0 ? std::pow(lowest, 1.0 / count) : 1.0;
+  for (int j = 0; j <= count; ++j) {
+    SampleLevel level;
+    level.reach = j == 0 ? 1.0 : std::pow(ratio, j);
+    level.cell_shift = kOneShotCellShift;
+    out->levels.push_back(std::move(level));
+  }
+  const LevelMask wanted = choice ? choice(*out) : kAllLevels;
+  for (size_t j = 0; j < out->levels.size(); ++j) {
+    if (!Wanted(wanted, j)) continue;
+    const double reach = out->levels[j].reach;
+    out->levels[j] = OneShotLevel(x, pad, reach, j == 0 ? 1.0 : reach * kLowPassMargin);
   }
   return out;
 }
@@ -320,9 +375,71 @@ int RampFrames(int rate) {
   return std::max(1, static_cast<int>(std::lround(kRampSeconds * rate)));
 }
 
+#if defined(__SSE2__)
+// Four frames a step of a head's interpolation. The four positions also live in two vectors,
+// whose low words give the fractions; the cell pairs load straight into vector lanes. The top
+// 31 bits of each fraction are used, as the scalar code uses them.
+struct FourFrames {
+  FourFrames(const SoundBuffer::Head& h, uint64_t from)
+      : cells(h.cells),
+        mask(h.mask),
+        step(h.step),
+        p(from),
+        step4(_mm_set1_epi64x(static_cast<long long>(4 * h.step))),
+        p01(_mm_set_epi64x(static_cast<long long>(from + h.step), static_cast<long long>(from))),
+        p23(_mm_add_epi64(p01, _mm_set1_epi64x(static_cast<long long>(2 * h.step)))) {}
+  __m128 Load(uint64_t q) const {
+    return _mm_castsi128_ps(_mm_loadu_si32(cells + ((q >> 32) & mask)));
+  }
+  __m128 Next() {
+    const __m128 scale = _mm_set1_ps(1.0f / 2147483648.0f);
+    const uint64_t p1 = p + step, p2 = p1 + step, p3 = p2 + step;
+    const __m128 lo = _mm_unpacklo_ps(Load(p), Load(p1));
+    const __m128 hi = _mm_unpacklo_ps(Load(p2), Load(p3));
+    const __m128i both = _mm_castps_si128(_mm_movelh_ps(lo, hi));
+    const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16));
+    const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(both, 16));
+    const __m128i low_words = _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(p01), _mm_castsi128_ps(p23), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(low_words, 1)), scale);
+    p01 = _mm_add_epi64(p01, step4);
+    p23 = _mm_add_epi64(p23, step4);
+    p = p3 + step;
+    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), f));
+  }
+  const int16_t* cells;
+  uint64_t mask, step, p;
+  __m128i step4, p01, p23;
+};
+
+// Adds o += v * gains to two stereo frames each of `v`'s halves: the scalar loop's products
+// and sums.
+inline void AddFour(float* o, __m128 v, __m128 gains) {
+  _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(v, v), gains)));
+  _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(v, v), gains)));
+}
+
+// The frames of a head whose gains hold still, four at a time straight into `out`: the
+// samples Render makes, without the trip through its buffer. Returns the frames done.
+int RenderSteady(SoundBuffer::Head& h, float* out, int n) {
+  if (h.ramp > 0 || n < 4) return 0;
+  const __m128 gains = _mm_setr_ps(h.left, h.right, h.left, h.right);
+  FourFrames four(h, h.position);
+  int j = 0;
+  for (; j + 4 <= n; j += 4) AddFour(out + 2 * j, four.Next(), gains);
+  h.position = four.p;
+  return j;
+}
+#endif
+
 // Adds `n` frames of `h` into `out`, moving its position and its gains. Per frame: one
 // lookup and one linear interpolation; the gains only ramp in a separate first stretch.
 void Render(SoundBuffer::Head& h, float to_left, float to_right, float* out, int n) {
+#if defined(__SSE2__)
+  const int steady = RenderSteady(h, out, n);
+  out += 2 * steady;
+  n -= steady;
+#endif
   constexpr int kRun = 256;
   constexpr float kFraction = 1.0f / 2147483648.0f;
   alignas(16) float mono[kRun];
@@ -342,31 +459,10 @@ void Render(SoundBuffer::Head& h, float to_left, float to_right, float* out, int
     uint64_t p = h.position;
     int j = 0;
 #if defined(__SSE2__)
-    // Four frames a step. The four positions also live in two vectors, whose low words
-    // give the fractions; the cell pairs load straight into vector lanes.
     if (m >= 4) {
-      const __m128 scale = _mm_set1_ps(kFraction);
-      const __m128i step4 = _mm_set1_epi64x(static_cast<long long>(4 * step));
-      __m128i p01 = _mm_set_epi64x(static_cast<long long>(p + step), static_cast<long long>(p));
-      __m128i p23 = _mm_add_epi64(p01, _mm_set1_epi64x(static_cast<long long>(2 * step)));
-      auto load = [&](uint64_t q) {
-        return _mm_castsi128_ps(_mm_loadu_si32(cells + ((q >> 32) & mask)));
-      };
-      for (; j + 4 <= m; j += 4) {
-        const uint64_t p1 = p + step, p2 = p1 + step, p3 = p2 + step;
-        const __m128 lo = _mm_unpacklo_ps(load(p), load(p1));
-        const __m128 hi = _mm_unpacklo_ps(load(p2), load(p3));
-        const __m128i both = _mm_castps_si128(_mm_movelh_ps(lo, hi));
-        const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16));
-        const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(both, 16));
-        const __m128i low_words = _mm_castps_si128(
-            _mm_shuffle_ps(_mm_castsi128_ps(p01), _mm_castsi128_ps(p23), _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(low_words, 1)), scale);
-        _mm_store_ps(mono + j, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), f)));
-        p01 = _mm_add_epi64(p01, step4);
-        p23 = _mm_add_epi64(p23, step4);
-        p = p3 + step;
-      }
+      FourFrames four(h, p);
+      for (; j + 4 <= m; j += 4) _mm_store_ps(mono + j, four.Next());
+      p = four.p;
     }
 #endif
     for (; j < m; ++j) {
@@ -396,6 +492,11 @@ void Render(SoundBuffer::Head& h, float to_left, float to_right, float* out, int
       }
     }
     const float gl = h.left, gr = h.right;
+#if defined(__SSE2__)
+    // Four frames a step, each product and sum as the scalar loop makes it.
+    const __m128 gains = _mm_setr_ps(gl, gr, gl, gr);
+    for (; j + 4 <= m; j += 4) AddFour(o + 2 * j, _mm_loadu_ps(mono + j), gains);
+#endif
     for (; j < m; ++j) {
       o[2 * j] += mono[j] * gl;
       o[2 * j + 1] += mono[j] * gr;
@@ -535,25 +636,15 @@ uint64_t SoundBuffer::Pass(const Head& h) const {
   return shift >= 0 ? samples << shift : samples >> -shift;
 }
 
-void SoundBuffer::Tune(int output_rate) {
+bool SoundBuffer::Tune(int output_rate) {
   const SampleLevels& levels = *data_->levels;
-  const SampleLevel* level = &levels.levels.front();
+  const SampleLevel* level = levels.BuiltLevelFor(frequency_, output_rate);
+  if (level == nullptr) return false;
   int rate_log2 = 0;
   if (levels.periodic) {
-    // The harmonics that stay below the output's Nyquist frequency: h f / cycle < rate / 2.
-    const uint64_t fit = (static_cast<uint64_t>(output_rate - 1) << levels.cycle_shift) /
-                         (2 * static_cast<uint64_t>(frequency_));
-    const size_t h = std::min<size_t>(fit, levels.level_for_harmonics.size() - 1);
-    level = &levels.levels[levels.level_for_harmonics[h]];
     head_.mask = (uint64_t{1} << level->cell_shift) - 1;
     rate_log2 = level->cell_shift - levels.cycle_shift;
   } else {
-    // Played faster than the output rate, the sound must lose what the output cannot carry.
-    const double room = static_cast<double>(output_rate) / frequency_;
-    for (const SampleLevel& l : levels.levels) {
-      level = &l;
-      if (l.reach <= room) break;
-    }
     head_.mask = std::numeric_limits<uint64_t>::max();
     rate_log2 = level->cell_shift;
   }
@@ -567,6 +658,7 @@ void SoundBuffer::Tune(int output_rate) {
       (rate_log2 >= 0 ? hz << rate_log2 : hz >> -rate_log2) / static_cast<uint64_t>(output_rate);
   tuned_frequency_ = frequency_;
   tuned_rate_ = output_rate;
+  return true;
 }
 
 void SoundBuffer::Mix(float* out, int frames, int output_rate) {
@@ -580,7 +672,10 @@ void SoundBuffer::Mix(float* out, int frames, int output_rate) {
     tail_frames_ = tail_.position >= tail_end_ ? 0 : tail_frames_ - n;
   }
   if (!playing_) return;
-  if (frequency_ != tuned_frequency_ || output_rate != tuned_rate_) Tune(output_rate);
+  if ((frequency_ != tuned_frequency_ || output_rate != tuned_rate_) && !Tune(output_rate)) {
+    playing_ = false;
+    return;
+  }
   if (retarget_) StartRamp(output_rate);
   fresh_ = false;
   const bool periodic = data_->levels->periodic;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -50,17 +51,32 @@ struct SampleLevels {
 
   uint32_t Cycle() const { return 1u << cycle_shift; }
   size_t Bytes() const;
+  // The level a buffer of these levels plays at `hz` into `output_rate`, built or not.
+  size_t LevelFor(int32_t hz, int output_rate) const;
+  // That level, or the nearest one built (duller first); null when none is.
+  const SampleLevel* BuiltLevelFor(int32_t hz, int output_rate) const;
 };
+
+// Which levels to build, bit i for level i (levels past 63 are always built). A render that
+// knows every rate its notes play at builds only the levels those reach; a level left out has
+// no cells.
+using LevelMask = uint64_t;
+inline constexpr LevelMask kAllLevels = ~LevelMask{0};
+// Given the levels as planned (none built yet), the ones to build; empty: all of them.
+using LevelChoice = std::function<LevelMask(const SampleLevels& plan)>;
 
 // One cycle of a periodic sound, 8-bit unsigned; its length must be a power of two, 1 .. 256.
 // Its levels cover playback at `low_rate` .. `high_rate` Hz into `output_rate` (and a few
 // duller ones, without aliasing, for any rate above).
 std::shared_ptr<const SampleLevels> BuildCycleLevels(std::span<const uint8_t> cycle,
                                                      int output_rate, int32_t low_rate,
-                                                     int32_t high_rate);
+                                                     int32_t high_rate, LevelChoice choice = {});
 // A one-shot sound, 8-bit unsigned, to be played at up to `max_rate` Hz into `output_rate`.
 std::shared_ptr<const SampleLevels> BuildOneShotLevels(std::span<const uint8_t> bytes,
-                                                       int output_rate, int32_t max_rate);
+                                                       int output_rate, int32_t max_rate,
+                                                       LevelChoice choice = {});
+// The levels of `levels` that are built.
+LevelMask BuiltLevels(const SampleLevels& levels);
 
 struct SampleData {
   // A one-shot sound played at up to `max_rate` Hz (its nominal rate when 0) into
@@ -137,7 +153,8 @@ class SoundBuffer {
   // A pass of the buffer, 32.32 in the cells of `h`.
   uint64_t Pass(const Head& h) const;
   void UpdateTarget();
-  void Tune(int output_rate);
+  // False when the data has no level to play.
+  bool Tune(int output_rate);
   void StartTail();
   void StartRamp(int output_rate);
 

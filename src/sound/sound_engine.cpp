@@ -115,6 +115,17 @@ void SoundEngine::RebuildAllVoices(const SongData& song) {
   PublishBank();
 }
 
+void SoundEngine::RebuildVoicesFor(const SongData& song) {
+  for (int t = 0; t < kTrackCount; ++t) {
+    const VoiceUse use = UseOfTrack(song, t);
+    if (t < kMelodyTracks)
+      bank_.MakeMelodyVoice(waves_, t, song.Track(t).instrument, song.Track(t).pipi, &use);
+    else
+      bank_.LoadDrumInstrument(song.Track(t).instrument, t - kMelodyTracks, &use);
+  }
+  PublishBank();
+}
+
 bool SoundEngine::BuildPendingVoice(int track) {
   if (track < 0 || track >= kTrackCount) return false;
   PendingVoice& p = pending_[static_cast<size_t>(track)];

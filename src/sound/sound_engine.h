@@ -55,6 +55,9 @@ class SoundEngine {
   // Drum voice `drum` from a drum track's instrument number; empty when it has no name.
   bool RebuildDrumVoice(int drum, int instrument);
   void RebuildAllVoices(const SongData& song);
+  // For a render of `song` as it stands: only the levels its notes reach (none for a track
+  // without notes). A sound outside them (a preview) plays the nearest level built, or none.
+  void RebuildVoicesFor(const SongData& song);
   // With `defer`, the calls above only check their arguments and note what to build; the
   // band-limiting waits until a sound needs the voices (a preview, a piano note, Play) or
   // BuildPendingVoices, so that a start-up pays nothing for them before the first note.
