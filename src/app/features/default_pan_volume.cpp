@@ -1,4 +1,5 @@
 #include "app/features/default_pan_volume.h"
+#include "core/message_ids.h"
 
 #include "core/pvi_file.h"
 
@@ -44,7 +45,7 @@ bool DefaultPanVolume::SongFileSaved(const std::string& path) {
         break;
       case ChangedFileAnswer::kSaveAs:
         if (const std::optional<std::string> chosen =
-                chooser_.ChoosePviToSave(pan_volume_msg::kSaveTitle, target))
+                chooser_.ChoosePviToSave(msg::kSavePviTitle, target))
           target = *chosen;
         else
           return false;
