@@ -6,8 +6,8 @@
 namespace zym::app {
 
 void DefaultPanVolume::Register(CommandDispatch& dispatch) {
-  for (const int command : {kCommand, kKey})
-    dispatch.Register(command, [this](const CommandInfo&) { Open(); });
+  // F3 arrives as the item's number: the table maps a key to its item.
+  dispatch.Register(kCommand, [this](const CommandInfo&) { Open(); });
 }
 
 void DefaultPanVolume::Open() {
