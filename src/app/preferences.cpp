@@ -1,26 +1,29 @@
 #include "app/preferences.h"
 
+#include "app/commands/command_table.h"
+
 namespace zym::app {
 
 namespace {
 
 constexpr std::string_view kWindow = "WINDOW";
 
-// Kept in the order of the enum, so a flag's entry is at its index.
-constexpr std::array<PrefInfo, kPrefCount> kPrefs{{
-    {Pref::GridMode, kWindow, "GridMode", 0, 40114, false, true},
-    {Pref::AlwaysCurrent, kWindow, "AlwaysCurrent", 0, 40118, false, true},
-    {Pref::DrawDouble, kWindow, "DrawDouble", 1, 40121, true, true},
-    {Pref::DragMode, kWindow, "DragMode", 1, 40139, true, true},
-    {Pref::EnablePressNoteStretch, kWindow, "EnablePressNoteStretch", 1, 40287, true, true},
-    {Pref::EnablePlaying, kWindow, "EnablePlaying", 1, 40143, false, true},
-    {Pref::QuitMessage, kWindow, "QuitMessage", 1, 40144, false, true},
-    {Pref::SlideOverlapNoteMode, kWindow, "SlideOverlapNoteMode", 1, 40251, true, true},
-    {Pref::NoteEnlarge, kWindow, "NoteEnlarge", 1, 40286, false, false},
-    {Pref::Metronome, kWindow, "Metronome", 0, 40289, false, true},
-    {Pref::SmoothScroll, kWindow, "SmoothScroll", 1, 40291, false, true},
-    {Pref::Autosave, "INIT_PAN_VOL", "autosave", 0, 40255, false, true},
-    {Pref::EditWhilePlaying, kWindow, "EditWhilePlaying", 0, 40294, false, true},
+// Kept in the order of the enum, so a flag's entry is at its index. The menu commands are
+// filled in from the command table's check marks.
+constexpr std::array<PrefInfo, kPrefCount> kPrefRows{{
+    {Pref::GridMode, kWindow, "GridMode", 0, 0, false, true},
+    {Pref::AlwaysCurrent, kWindow, "AlwaysCurrent", 0, 0, false, true},
+    {Pref::DrawDouble, kWindow, "DrawDouble", 1, 0, true, true},
+    {Pref::DragMode, kWindow, "DragMode", 1, 0, true, true},
+    {Pref::EnablePressNoteStretch, kWindow, "EnablePressNoteStretch", 1, 0, true, true},
+    {Pref::EnablePlaying, kWindow, "EnablePlaying", 1, 0, false, true},
+    {Pref::QuitMessage, kWindow, "QuitMessage", 1, 0, false, true},
+    {Pref::SlideOverlapNoteMode, kWindow, "SlideOverlapNoteMode", 1, 0, true, true},
+    {Pref::NoteEnlarge, kWindow, "NoteEnlarge", 1, 0, false, false},
+    {Pref::Metronome, kWindow, "Metronome", 0, 0, false, true},
+    {Pref::SmoothScroll, kWindow, "SmoothScroll", 1, 0, false, true},
+    {Pref::Autosave, "INIT_PAN_VOL", "autosave", 0, 0, false, true},
+    {Pref::EditWhilePlaying, kWindow, "EditWhilePlaying", 0, 0, false, true},
 }};
 
 constexpr std::array<Pref, kPrefCount> kStartupOrder{
@@ -39,13 +42,23 @@ constexpr std::array<Pref, kPrefCount> kStartupOrder{
     Pref::EditWhilePlaying,
 };
 
+const std::array<PrefInfo, kPrefCount>& Prefs() {
+  static const std::array<PrefInfo, kPrefCount> prefs = [] {
+    std::array<PrefInfo, kPrefCount> rows = kPrefRows;
+    for (const MenuEntry& e : MenuTable())
+      if (e.checks) rows[Index(*e.checks)].menu_command = e.command;
+    return rows;
+  }();
+  return prefs;
+}
+
 }  // namespace
 
 const PrefInfo& InfoOf(Pref pref) {
-  return kPrefs[Index(pref)];
+  return Prefs()[Index(pref)];
 }
 const std::array<PrefInfo, kPrefCount>& AllPrefs() {
-  return kPrefs;
+  return Prefs();
 }
 const std::array<Pref, kPrefCount>& StartupPrefOrder() {
   return kStartupOrder;
@@ -53,12 +66,12 @@ const std::array<Pref, kPrefCount>& StartupPrefOrder() {
 
 PreferenceValues DefaultPreferences() {
   PreferenceValues values{};
-  for (const PrefInfo& p : kPrefs) values[Index(p.pref)] = p.default_value;
+  for (const PrefInfo& p : Prefs()) values[Index(p.pref)] = p.default_value;
   return values;
 }
 
 const PrefInfo* PrefOfCommand(int command) {
-  for (const PrefInfo& p : kPrefs)
+  for (const PrefInfo& p : Prefs())
     if (p.menu_command == command) return &p;
   return nullptr;
 }

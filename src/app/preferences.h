@@ -32,7 +32,7 @@ struct PrefInfo {
   std::string_view section;
   std::string_view key;
   int32_t default_value;
-  int menu_command;       // the item that shows the flag's check mark
+  int menu_command;       // the item that shows the flag's check mark, from the table
   bool redraws_score;     // the setter redraws the score
   bool shows_indicators;  // the setter refreshes the edit toolbar's mode indicators
 };

@@ -1,4 +1,5 @@
 #include "app/recent_files.h"
+#include "core/message_ids.h"
 
 #include "core/message_table.h"
 
@@ -10,8 +11,6 @@ constexpr int kNoneText = 76;
 constexpr int kClearQuestion = 35;
 constexpr int kClearCaption = 7;
 constexpr int kClearedText = 26;
-constexpr int kCanceledText = 3;
-constexpr int kNoticeCaption = 36;
 
 bool IsEmptyEntry(const std::string& entry) {
   return entry.empty() || entry.front() == '@';
@@ -73,12 +72,12 @@ bool ClearRecentFiles(RecentFileList& list, MessagePresenter& messages,
                       const std::function<void()>& refresh_menu) {
   if (messages.ShowMessage(kClearQuestion, kClearCaption, MessageStyle::Confirm) !=
       MessageButton::Ok) {
-    messages.ShowMessage(kCanceledText, kNoticeCaption, MessageStyle::Plain);
+    messages.ShowMessage(msg::kCanceled, caption::kNotice, MessageStyle::Plain);
     return false;
   }
   list.Clear();
   if (refresh_menu) refresh_menu();
-  messages.ShowMessage(kClearedText, kNoticeCaption, MessageStyle::Plain);
+  messages.ShowMessage(kClearedText, caption::kNotice, MessageStyle::Plain);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "core/message_ids.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,7 +23,6 @@ constexpr std::string_view kWindow = "WINDOW";
 constexpr std::string_view kMidi = "STANDARD_MIDI_EXPORT";
 constexpr std::string_view kRecent = "Recent";
 constexpr std::string_view kAudio = "AUDIO_EXPORT";
-constexpr int kDefaultTitleMessage = 60;
 
 // Position p is kept under File(p + 1); the tenth position under File0.
 std::string RecentKey(int position) {
@@ -101,7 +101,7 @@ int CurrentLocalYear() {
 Settings DefaultSettings(int year) {
   Settings s;
   s.midi_author = DefaultMidiAuthor(year);
-  s.midi_title = std::string(MessageText(kDefaultTitleMessage));
+  s.midi_title = std::string(MessageText(msg::kDefaultTitle));
   s.recent.fill(kEmptyRecent);
   return s;
 }

@@ -1,4 +1,5 @@
 #include "core/default_pan_volume.h"
+#include "core/message_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace zym {
 namespace {
 
 namespace id = pan_volume_ids;
-namespace msg = pan_volume_msg;
 
 PanVolumeNotice Notice(int text, int caption) {
   PanVolumeNotice notice;
@@ -21,7 +21,7 @@ PanVolumeNotice Notice(int text, int caption) {
 }
 
 PanVolumeNotice FileNotice(const std::string& file, const std::string& why) {
-  PanVolumeNotice notice = Notice(msg::kCouldNotAccess, msg::kFileCaption);
+  PanVolumeNotice notice = Notice(msg::kCouldNotAccess, caption::kError);
   notice.file = file;
   notice.why = why;
   return notice;
@@ -171,18 +171,18 @@ void DefaultPanVolumeModel::Reset() {
 }
 
 PanVolumeNotice DefaultPanVolumeModel::Load(PviChooser& chooser) {
-  const std::optional<std::string> path = chooser.ChoosePviToOpen(msg::kLoadTitle, offered_);
+  const std::optional<std::string> path = chooser.ChoosePviToOpen(msg::kLoadPviTitle, offered_);
   if (!path) return {};
   const PviReadResult read = ReadPviFile(*path, song_file_);
   if (read.status != PviStatus::kOk)
     return {
-        .text = msg::kCouldNotAccess, .caption = msg::kFileCaption, .file = *path, .why = read.why};
+        .text = msg::kCouldNotAccess, .caption = caption::kError, .file = *path, .why = read.why};
   Show(read.values);
   return {};
 }
 
 PanVolumeNotice DefaultPanVolumeModel::Save(PviChooser& chooser) {
-  const std::optional<std::string> path = chooser.ChoosePviToSave(msg::kSaveTitle, offered_);
+  const std::optional<std::string> path = chooser.ChoosePviToSave(msg::kSavePviTitle, offered_);
   if (!path) return {};
   std::error_code error;
   if (!std::filesystem::exists(*path, error) && !chooser.ConfirmCreate(*path)) return {};
@@ -196,9 +196,9 @@ PanVolumeNotice DefaultPanVolumeModel::Ok() {
   const PviValues values = Numbers();
   for (size_t t = 0; t < kTrackCount; ++t) {
     if (values.pan[t] < 0 || values.pan[t] > kMaxPan)
-      return Notice(msg::kPanRange, msg::kPanCaption);
+      return Notice(msg::kPanRange, caption::kPanError);
     if (values.volume[t] < 0 || values.volume[t] > kMaxVolume)
-      return Notice(msg::kVolumeRange, msg::kVolumeCaption);
+      return Notice(msg::kVolumeRange, caption::kVolumeError);
   }
   StoreDefaults(song_, values);
   PanVolumeNotice stored;

@@ -5,6 +5,8 @@
 // and only while the song is stopped.
 #pragma once
 
+#include "core/message_ids.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -60,19 +62,6 @@ inline constexpr std::array<PanVolumeButton, 6> kPanVolumeFunctionButtons{{
     {pan_volume_ids::kRandomVolume, "Random Vol"},
     {pan_volume_ids::kReset, "Reset"},
 }};
-
-// Message and caption numbers the dialog shows.
-namespace pan_volume_msg {
-inline constexpr int kPanRange = 42;        // "Value must be in range (0-12)."
-inline constexpr int kVolumeRange = 43;     // "Value must be in range (0-254)."
-inline constexpr int kCouldNotAccess = 46;  // "Couldn't access file."
-inline constexpr int kSaveTitle = 65;
-inline constexpr int kLoadTitle = 66;
-inline constexpr int kFilters = 108;  // "!"-separated: the .pvi list, then all files
-inline constexpr int kPanCaption = 16;
-inline constexpr int kVolumeCaption = 23;
-inline constexpr int kFileCaption = 58;
-}  // namespace pan_volume_msg
 
 // The file dialogs of Load and Save: both offer `offered`, list message 108's filters, add
 // "pvi" to a name without an extension and hide the read-only box; the save dialog confirms

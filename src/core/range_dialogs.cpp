@@ -1,4 +1,5 @@
 #include "core/range_dialogs.h"
+#include "core/message_ids.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,12 +33,9 @@ constexpr int kMsgToBeat = 55;
 constexpr int kMsgToTrack = 56;
 constexpr int kMsgTrack = 57;
 constexpr int kCaptionCopyError = 10;
-constexpr int kCaptionPanError = 16;
 constexpr int kCaptionSwapError = 20;
 constexpr int kCaptionDeleteError = 21;
 constexpr int kCaptionTransposeError = 22;
-constexpr int kCaptionVolumeError = 23;
-constexpr int kCaptionNotice = 36;
 
 constexpr RangeControl kCopyControls[] = {
     {id::kFromTrack, RC::kField, "From &Track", 0}, {id::kFromMeasure, RC::kField, "From &Meas", 1},
@@ -359,7 +357,7 @@ DialogNotice RangeDialogModel::OkCopy(RangeDialogHost& host) {
     FixOverlaps(song_, a.dst_track);
   }
   host.SongChanged();
-  return {kMsgCopied, kCaptionNotice, true};
+  return {kMsgCopied, caption::kNotice, true};
 }
 
 DialogNotice RangeDialogModel::OkRangeValue(RangeDialogHost& host) {
@@ -369,9 +367,9 @@ DialogNotice RangeDialogModel::OkRangeValue(RangeDialogHost& host) {
     int (*operation)(SongData&, const RangeArgs&);
   };
   const Flavour f = kind_ == RangeDialogKind::kPan
-                        ? Flavour{kCaptionPanError, kMsgPanChanged, ChangePan}
+                        ? Flavour{caption::kPanError, kMsgPanChanged, ChangePan}
                     : kind_ == RangeDialogKind::kVolume
-                        ? Flavour{kCaptionVolumeError, kMsgVolumeChanged, ChangeVolume}
+                        ? Flavour{caption::kVolumeError, kMsgVolumeChanged, ChangeVolume}
                         : Flavour{kCaptionTransposeError, kMsgKeyChanged, Transpose};
   const int64_t s = song_.info.StepsPerMeasure();
   const uint8_t mode = direction_ == RangeDirection::kUp ? kRaise : kLower;
@@ -391,7 +389,7 @@ DialogNotice RangeDialogModel::OkRangeValue(RangeDialogHost& host) {
   host.TakeSnapshot();
   f.operation(song_, args);
   host.SongChanged();
-  return {f.success, kCaptionNotice, true};
+  return {f.success, caption::kNotice, true};
 }
 
 DialogNotice RangeDialogModel::OkDelete(RangeDialogHost& host) {
@@ -404,7 +402,7 @@ DialogNotice RangeDialogModel::OkDelete(RangeDialogHost& host) {
   host.TakeSnapshot();
   DeleteRange(song_, track, static_cast<int32_t>(first * s), static_cast<int32_t>(last * s - 1));
   host.SongChanged();
-  return {kMsgCleared, kCaptionNotice, true};
+  return {kMsgCleared, caption::kNotice, true};
 }
 
 DialogNotice RangeDialogModel::OkSwap(RangeDialogHost& host) {
@@ -417,7 +415,7 @@ DialogNotice RangeDialogModel::OkSwap(RangeDialogHost& host) {
   host.RebuildTrackVoice(a);
   if (b != a) host.RebuildTrackVoice(b);
   host.SongChanged();
-  return {kMsgSwapped, kCaptionNotice, true};
+  return {kMsgSwapped, caption::kNotice, true};
 }
 
 }  // namespace zym

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file_result.h"
+#include "core/message_ids.h"
 #include "core/song_data.h"
 
 namespace zym {
@@ -22,7 +23,7 @@ inline constexpr int32_t kMaxEventPos = INT32_MAX - 255;
 // Message and caption numbers used here.
 enum SongFileMessages : int {
   kMsgCorrupt = 12,
-  kMsgNoAccess = 46,
+  kMsgNoAccess = msg::kCouldNotAccess,
   kCaptionLoadError = 14,
   kCaptionSaveError = 19,
 };

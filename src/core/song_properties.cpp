@@ -1,4 +1,5 @@
 #include "core/song_properties.h"
+#include "core/message_ids.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +13,6 @@ namespace {
 
 namespace id = song_properties_ids;
 
-constexpr int kMsgFreqNotice = 44;
 constexpr int kMsgWaitRange = 45;
 constexpr int kMsgStepsRange = 47;
 constexpr int kMsgLoopOrder = 51;
@@ -21,7 +21,6 @@ constexpr int kCaptionStepsError = 9;
 constexpr int kCaptionBeatsError = 13;
 constexpr int kCaptionLoopError = 17;
 constexpr int kCaptionWaitError = 24;
-constexpr int kCaptionFreqNotice = 30;
 
 constexpr int kMinWait = 1;
 constexpr int kMaxWait = 2000;
@@ -215,7 +214,7 @@ SongPropertiesOk SongPropertiesModel::Ok(SongPropertiesHost& host) {
     const uint16_t freq =
         AsU16(ReadFieldNumber(Field(id::kFreqFields[static_cast<size_t>(t)]), kFieldChars));
     if (freq < kMinFreq || freq > kMaxFreq)
-      result.notices.push_back({kMsgFreqNotice, kCaptionFreqNotice});
+      result.notices.push_back({msg::kFrequencyRange, caption::kFrequencyNotice});
     info.tracks[static_cast<size_t>(t)].freq = freq;
     info.tracks[static_cast<size_t>(t)].pipi = pipi_[static_cast<size_t>(t)] ? 1 : 0;
   }

@@ -1,4 +1,5 @@
 #include "midi/midi_options.h"
+#include "core/message_ids.h"
 
 #include <cctype>
 #include <cstdio>
@@ -157,7 +158,7 @@ int CurrentLocalYear() {
 
 MidiExportOptions DefaultMidiExportOptions(int year) {
   MidiExportOptions options;
-  options.title = std::string(MessageText(kTitleMessage));
+  options.title = std::string(MessageText(msg::kDefaultTitle));
   options.copyright = std::string(kCopyrightPrefix) + std::to_string(year);
   return options;
 }

@@ -16,7 +16,6 @@ inline constexpr uint8_t kNoProgram = 255;
 inline constexpr int kMaxRepeat = 65535;
 // How many characters of the title and copyright the panel takes.
 inline constexpr size_t kMaxOptionText = 249;
-inline constexpr int kTitleMessage = 60;
 inline constexpr std::string_view kCopyrightPrefix = "(C) AUTHOR xxxxx, ";
 
 struct MidiExportOptions {

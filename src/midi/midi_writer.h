@@ -10,6 +10,7 @@
 
 #include "core/atomic_file.h"
 #include "core/file_result.h"
+#include "core/message_ids.h"
 #include "core/song_data.h"
 #include "midi/midi_bytes.h"
 #include "midi/midi_options.h"
@@ -18,7 +19,7 @@ namespace zym {
 
 // Message and caption numbers of a failed export.
 enum MidiExportMessages : int {
-  kMsgExportNoAccess = 46,
+  kMsgExportNoAccess = msg::kCouldNotAccess,
   kCaptionExportFailed = 11,
   kMsgCreatedWith = 114,
 };

@@ -29,7 +29,7 @@ MouseEditing::MouseEditing(SongData& song, ScoreView& view, ScoreRenderer& rende
 MouseEditing::Area MouseEditing::AreaAt(int32_t x, int32_t y) const {
   const int32_t h = H();
   if (x < KEY_COLUMN_WIDTH) return Area::kKeyColumn;
-  if (y >= 0 && y < h - 160) return Area::kNotes;
+  if (y >= 0 && y < h - kPanLaneTop) return Area::kNotes;
   // The bands are narrower than the lanes, so that a value is never taken off a lane's edge.
   if (y >= h - 156 && y < h - 90) return Area::kPanBand;
   if (y >= h - 83 && y < h - 20) return Area::kVolumeBand;
@@ -87,7 +87,7 @@ void MouseEditing::LeftPress(uint32_t flags) {
                     : p.menu_key ? SelectionUnit::kMeasures
                                  : SelectionUnit::kSteps;
   const int32_t x = p.x;
-  const int32_t y = (p.tab && p.y < H() - 16) ? H() - 8 : p.y;
+  const int32_t y = (p.tab && p.y < H() - kSelectionRowTop) ? H() - kSelectionRowMiddle : p.y;
   // Only the keyboard's stand-ins for a press can come from outside the window.
   if (!InClient(x, y)) return;
 
@@ -156,18 +156,18 @@ void MouseEditing::LeftPress(uint32_t flags) {
 
 void MouseEditing::KeyColumnPress(int32_t y) {
   const int32_t h = H();
-  if (y >= 0 && y < h - 160) {
+  if (y >= 0 && y < h - kPanLaneTop) {
     const int key = view_.KeyAtY(y);
     if (IsKey(key)) PreviewKey(song_, key);
-  } else if (y >= h - 16 && y < h) {
+  } else if (y >= h - kSelectionRowTop && y < h) {
     host_.ToggleAlwaysCurrent();
-    Redraw(0, h - 16, KEY_COLUMN_WIDTH, h);
-  } else if (y >= h - 160 && y < h - 88) {
+    Redraw(0, h - kSelectionRowTop, KEY_COLUMN_WIDTH, h);
+  } else if (y >= h - kPanLaneTop && y < h - kVolumeLaneTop) {
     renderer_.pan_label_lit = !renderer_.pan_label_lit;
-    Redraw(0, h - 160, KEY_COLUMN_WIDTH, h - 88);
-  } else if (y >= h - 88 && y < h - 16) {
+    Redraw(0, h - kPanLaneTop, KEY_COLUMN_WIDTH, h - kVolumeLaneTop);
+  } else if (y >= h - kVolumeLaneTop && y < h - kSelectionRowTop) {
     renderer_.volume_label_lit = !renderer_.volume_label_lit;
-    Redraw(0, h - 88, KEY_COLUMN_WIDTH, h - 16);
+    Redraw(0, h - kVolumeLaneTop, KEY_COLUMN_WIDTH, h - kSelectionRowTop);
   }
 }
 
@@ -182,7 +182,7 @@ void MouseEditing::RightPress(uint32_t /*flags*/) {
   if (Refused()) return;
   const PointerState p = host_.ReadPointer();
   const int32_t x = p.x;
-  const int32_t y = p.tab ? H() - 8 : p.y;
+  const int32_t y = p.tab ? H() - kSelectionRowMiddle : p.y;
   if (!InClient(x, y)) return;
   // Taken first for every press on the score; the steps below drop it when they change nothing.
   host_.TakeSnapshot();
@@ -241,7 +241,7 @@ void MouseEditing::PointerMove(uint32_t flags) {
     if (drag_start_ != kUnsetPosition) NoteDrag(step, view_.KeyAtY(p.y));
     if (area == Area::kPanBand && left_edit_gesture_) {
       if (SetPanAt(song_, step, view_.PanAtY(p.y)) == 1)
-        Redraw(KEY_COLUMN_WIDTH, H() - 159, W(), H() - 87);
+        Redraw(KEY_COLUMN_WIDTH, H() - kPanLaneTop + 1, W(), H() - kVolumeLaneTop + 1);
     } else if (area == Area::kVolumeBand && volume_anchor_step_ != kUnsetPosition) {
       if (VolumeLine(step, view_.VolumeAtY(p.y))) RedrawNoteSide();
     }

@@ -11,6 +11,12 @@
 namespace zym {
 
 inline constexpr int32_t KEY_COLUMN_WIDTH = 64;
+// The lanes under the notes, as distances of their tops from the score's bottom edge: the pan
+// lane, the volume lane and the selection row, which ends at the bottom.
+inline constexpr int32_t kPanLaneTop = 160;
+inline constexpr int32_t kVolumeLaneTop = 88;
+inline constexpr int32_t kSelectionRowTop = 16;
+inline constexpr int32_t kSelectionRowMiddle = kSelectionRowTop / 2;
 inline constexpr int32_t KEY_COUNT = 96;
 inline constexpr int32_t ROW_HEIGHT = 12;
 inline constexpr int32_t kMinNoteWidth = 4;

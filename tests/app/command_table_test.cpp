@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/commands/command_table.h"
+#include "core/range_commands.h"
 
 namespace zym::app {
 namespace {
@@ -91,6 +92,31 @@ TEST(CommandTable, KeysAndHelpOfSomeItems) {
   EXPECT_EQ(item(40257).feature, Feature::RangeDialogs);
   EXPECT_EQ(HelpOf(40265), 78);
   EXPECT_EQ(HelpOf(40011), kHelpNone);
+}
+
+// The range operations keep only their calls; text, key and menu place come from the table.
+TEST(CommandTable, RangeOperationsAreTheTablesOperationsAndVolumeItems) {
+  std::set<int> rows;
+  for (const RangeCommand& row : RangeCommands()) rows.insert(row.command);
+  for (const ResolutionCommand& row : ResolutionCommands()) rows.insert(row.command);
+  std::set<int> items;
+  for (const MenuEntry& e : MenuTable()) {
+    const bool range = e.feature == Feature::RangeOperations || e.feature == Feature::VolumeCurves;
+    if (e.kind == EntryKind::Item && range && !e.grayed) items.insert(e.command);
+  }
+  EXPECT_EQ(items, rows);
+
+  const auto invert = Lookup(40267);  // Ctrl+Alt+R reaches the row of its item
+  ASSERT_TRUE(invert);
+  EXPECT_EQ(invert->command, range_cmd::kCurrentPanInvert);
+  EXPECT_EQ(invert->item->text, "  Pan &Invert");
+  EXPECT_EQ(invert->item->key, "Ctrl+Alt+R");
+  EXPECT_EQ(FindRangeCommand(invert->command)->amount, 254);
+  EXPECT_EQ(FindRangeCommand(CanonicalCommand(40069)),
+            FindRangeCommand(range_cmd::kMelodyVolumeDown));
+  EXPECT_EQ(FindRangeCommand(CanonicalCommand(40243))->kind, 84 + 3);
+  EXPECT_EQ(FindRangeCommand(CanonicalCommand(40272))->kind, 84 + 12);
+  EXPECT_EQ(FindRangeCommand(CanonicalCommand(40240))->kind, 104);
 }
 
 }  // namespace

@@ -111,8 +111,7 @@ TEST_F(DefaultPanVolumeFeature, BothCommandNumbersOpenTheDialogWithTheToolWindow
   };
   for (const int number : {40020, 40045}) {
     shell.calls.clear();
-    ASSERT_TRUE(dispatch.Run(CommandInfo{number, number, number == 40045, Feature::DefaultPanVolume,
-                                         DuringPlayback::Refused, nullptr}));
+    ASSERT_TRUE(dispatch.Run(*Lookup(number)));
     EXPECT_EQ(during, (std::vector<std::string>{"player off", "tools off"}));
     EXPECT_EQ(shell.calls,
               (std::vector<std::string>{"player off", "tools off", "tools on", "player on"}));

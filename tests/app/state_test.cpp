@@ -143,8 +143,13 @@ TEST(AppState, WhatEachFlagAsksOfTheEditor) {
                          p.pref == Pref::SlideOverlapNoteMode;
     EXPECT_EQ(p.redraws_score, redraws) << p.key;
     EXPECT_EQ(p.shows_indicators, p.pref != Pref::NoteEnlarge) << p.key;
+    EXPECT_NE(p.menu_command, 0) << p.key;
     EXPECT_EQ(PrefOfCommand(p.menu_command), &p);
   }
+  // The numbers come from the menu table's check marks.
+  EXPECT_EQ(InfoOf(Pref::DrawDouble).menu_command, 40121);
+  EXPECT_EQ(InfoOf(Pref::Autosave).menu_command, 40255);
+  EXPECT_EQ(InfoOf(Pref::EditWhilePlaying).menu_command, 40294);
 }
 
 TEST(MenuHelp, TextsByItem) {

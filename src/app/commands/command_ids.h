@@ -1,7 +1,10 @@
-// Names for the command, message and caption numbers the editor's code uses. The numbers are
+// Names for the command numbers the editor's code uses (the message and caption numbers are
+// named in core/message_ids.h). The numbers are
 // those of the menu, the keys and the message table; the menu table (command_table.cpp)
 // holds the complete list. Plain data; any thread.
 #pragma once
+
+#include "core/message_ids.h"
 
 namespace zym::app {
 
@@ -67,32 +70,5 @@ inline constexpr int kDeleteKey = 40177;
 inline constexpr int kInsertKey = 40180;
 inline constexpr int kBackspaceKey = 40179;
 }  // namespace cmd
-
-namespace msg {
-inline constexpr int kCanceled = 3;
-inline constexpr int kRebuildQuestion = 27;
-inline constexpr int kRebuilt = 28;
-inline constexpr int kAskBeforeQuit = 31;
-inline constexpr int kAskBeforeNew = 32;
-inline constexpr int kAskBeforeLoad = 33;
-inline constexpr int kCouldNotAccess = 46;
-inline constexpr int kOpenTitle = 61;
-inline constexpr int kSaveTitle = 62;
-inline constexpr int kMidiTitle = 63;
-inline constexpr int kNotASong = 64;
-// "!"-separated name filters of the file dialogs.
-inline constexpr int kSaveSongFilters = 109;
-inline constexpr int kMidiFilters = 110;
-inline constexpr int kOpenSongFilters = 111;
-}  // namespace msg
-
-namespace caption {
-inline constexpr int kNotice = 36;
-inline constexpr int kQuit = 37;
-inline constexpr int kNew = 38;
-inline constexpr int kLoad = 39;
-inline constexpr int kRebuild = 41;
-inline constexpr int kError = 58;
-}  // namespace caption
 
 }  // namespace zym::app

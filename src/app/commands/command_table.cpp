@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/commands/command_ids.h"
+#include "core/range_commands.h"
 
 namespace zym::app {
 
@@ -71,7 +72,8 @@ std::vector<MenuEntry> VolumeMenu(std::string_view title, int header, std::strin
     m.push_back(Item(first + 13 + i, kUnusedTexts[i], F::VolumeCurves).Grayed());
   if (with_keys) {
     m.push_back(Sep());
-    m.push_back(Item(40230, "Clear Volume Events", F::VolumeCurves).Key(40240, "Ctrl+0"));
+    m.push_back(Item(range_cmd::kClearVolumeEvents, "Clear Volume Events", F::VolumeCurves)
+                    .Key(40240, "Ctrl+0"));
   }
   m.push_back(End());
   return m;
@@ -80,59 +82,67 @@ std::vector<MenuEntry> VolumeMenu(std::string_view title, int header, std::strin
 std::vector<MenuEntry> BuildMenuTable() {
   std::vector<MenuEntry> m = {
       Menu("&File"),
-      Item(40011, "&New", F::SongFiles).Key(40266, "Ctrl+Alt+I"),
-      Item(40007, "&Open...", F::SongFiles).Key(40022, "Ctrl+O"),
-      Item(40292, "&Import MIDI...", F::MidiImport),
+      Item(cmd::kNew, "&New", F::SongFiles).Key(40266, "Ctrl+Alt+I"),
+      Item(cmd::kOpen, "&Open...", F::SongFiles).Key(40022, "Ctrl+O"),
+      Item(cmd::kImportMidi, "&Import MIDI...", F::MidiImport),
       Sep(),
-      Item(40016, "&Save", F::SongFiles).Key(40023, "Ctrl+S").Help(kHelpFileName),
-      Item(40006, "Save &As...", F::SongFiles).Key(40024, "Ctrl+Shift+S").Help(81),
+      Item(cmd::kSave, "&Save", F::SongFiles).Key(40023, "Ctrl+S").Help(kHelpFileName),
+      Item(cmd::kSaveAs, "Save &As...", F::SongFiles).Key(40024, "Ctrl+Shift+S").Help(81),
       Sep(),
       Header(40262, "Export"),
-      Item(40259, "  MIDI File (*.mid) (&M)...", F::MidiExport).Key(40264, "Ctrl+Alt+M").Help(79),
-      Item(40293, "  Audio File (&U)...", F::AudioExport),
+      Item(cmd::kExportMidi, "  MIDI File (*.mid) (&M)...", F::MidiExport)
+          .Key(40264, "Ctrl+Alt+M")
+          .Help(79),
+      Item(cmd::kExportAudio, "  Audio File (&U)...", F::AudioExport),
       Sep(),
       Header(40135, "Recent Files"),
   };
   for (int p = 0; p < 10; ++p)
     m.push_back(
         Item(40124 + p, kRecentTexts[p], F::SongFiles).Help(kHelpRecentPath).InPlayback().Grayed());
-  const MenuEntry rest_of_file[] = {Sep(), Item(40008, "&Quit").Help(82), End()};
+  const MenuEntry rest_of_file[] = {Sep(), Item(cmd::kQuit, "&Quit").Help(82), End()};
   m.insert(m.end(), std::begin(rest_of_file), std::end(rest_of_file));
 
   const MenuEntry song_and_edit[] = {
       Menu("&Song Configuration"),
-      Item(40005, "&Instruments...", F::Instruments).Key(40027, "F1").Help(83),
-      Item(1002, "Song &Properties...", F::SongProperties).Key(40044, "F2").Help(84),
-      Item(40020, "&Default Pan/Volume...", F::DefaultPanVolume).Key(40045, "F3").Help(85),
+      Item(cmd::kInstrumentsDialog, "&Instruments...", F::Instruments)
+          .Key(cmd::kInstrumentsKey, "F1")
+          .Help(83),
+      Item(cmd::kSongPropertiesDialog, "Song &Properties...", F::SongProperties)
+          .Key(cmd::kSongPropertiesKey, "F2")
+          .Help(84),
+      Item(cmd::kDefaultPanVolumeDialog, "&Default Pan/Volume...", F::DefaultPanVolume)
+          .Key(cmd::kDefaultPanVolumeKey, "F3")
+          .Help(85),
       Sep(),
-      Item(40017, "&Memory Usage...", F::MemoryUsage).Help(88),
+      Item(cmd::kMemoryUsageDialog, "&Memory Usage...", F::MemoryUsage).Help(88),
       End(),
 
       Menu("&Edit"),
-      Item(40106, "&Undo", F::History).Key(40107, "Ctrl+Z").Grayed(),
-      Item(40108, "&Redo", F::History).Key(40109, "Ctrl+Y").Grayed(),
+      Item(cmd::kUndo, "&Undo", F::History).Key(40107, "Ctrl+Z").Grayed(),
+      Item(cmd::kRedo, "&Redo", F::History).Key(40109, "Ctrl+Y").Grayed(),
       Sep(),
-      Item(40110, "Select &All", F::Selection).Key(40112, "Ctrl+A"),
-      Item(40111, "&Deselect", F::Selection).Key(40113, "Ctrl+D"),
+      Item(cmd::kSelectAll, "Select &All", F::Selection).Key(40112, "Ctrl+A"),
+      Item(cmd::kDeselect, "&Deselect", F::Selection).Key(40113, "Ctrl+D"),
       Sep(),
-      Item(40012, "&Copy...", F::RangeDialogs).Key(40047, "Ctrl+F2"),
-      Item(40019, "&Bulk Copy...", F::RangeDialogs).Key(40048, "Ctrl+F3"),
+      Item(cmd::kCopyDialog, "&Copy...", F::RangeDialogs).Key(40047, "Ctrl+F2"),
+      Item(cmd::kBulkCopyDialog, "&Bulk Copy...", F::RangeDialogs).Key(40048, "Ctrl+F3"),
       Sep(),
-      Item(40013, "&Pan...", F::RangeDialogs).Key(40073, "Ctrl+F4"),
-      Item(40015, "&Volume...", F::RangeDialogs).Key(40072, "F4"),
-      Item(40014, "&Transpose...", F::RangeDialogs).Key(40074, "Shift+F4"),
+      Item(cmd::kPanDialog, "&Pan...", F::RangeDialogs).Key(40073, "Ctrl+F4"),
+      Item(cmd::kVolumeDialog, "&Volume...", F::RangeDialogs).Key(40072, "F4"),
+      Item(cmd::kTransposeDialog, "&Transpose...", F::RangeDialogs).Key(40074, "Shift+F4"),
       Sep(),
-      Item(40010, "&Delete...", F::RangeDialogs).Key(40046, "Ctrl+Del"),
-      Item(40257, "&Swap Tracks...", F::RangeDialogs).Key(40260, "Ctrl+Shift+F4"),
+      Item(cmd::kDeleteDialog, "&Delete...", F::RangeDialogs).Key(40046, "Ctrl+Del"),
+      Item(cmd::kSwapTracksDialog, "&Swap Tracks...", F::RangeDialogs).Key(40260, "Ctrl+Shift+F4"),
       End(),
   };
   m.insert(m.end(), std::begin(song_and_edit), std::end(song_and_edit));
 
-  for (const MenuEntry& e :
-       VolumeMenu("Note Volume (&1)", 40190, "Existing Notes Only", 86, 40191, false))
+  for (const MenuEntry& e : VolumeMenu("Note Volume (&1)", 40190, "Existing Notes Only", 86,
+                                       range_cmd::kFirstCurve, false))
     m.push_back(e);
-  for (const MenuEntry& e :
-       VolumeMenu("Note Volume (&2)", 40210, "Add Volume Events", 87, 40211, true))
+  for (const MenuEntry& e : VolumeMenu("Note Volume (&2)", 40210, "Add Volume Events", 87,
+                                       range_cmd::kFirstAddEventsCurve, true))
     m.push_back(e);
   // A top-level divider between the volume menus and Operations.
   m.push_back(Item(40254, "|").Grayed());
@@ -141,44 +151,47 @@ std::vector<MenuEntry> BuildMenuTable() {
   const MenuEntry operations[] = {
       Menu("&Operations"),
       Header(40145, "Current Track"),
-      Item(40049, "  Pan &Right", ops).Key(40096, "Ctrl+Shift+R"),
-      Item(40050, "  Pan &Left", ops).Key(40095, "Ctrl+Shift+L"),
-      Item(40250, "  Pan &Invert", ops).Key(40267, "Ctrl+Alt+R"),
-      Item(40051, "  Volume &Up", ops).Key(40066, "F11"),
-      Item(40057, "  Volume &Down", ops).Key(40067, "F12"),
-      Item(40182, "  Volume &Up (12.5%)", ops).Key(40183, "Ctrl+Shift+F11"),
-      Item(40181, "  Volume &Down (12.5%)", ops).Key(40184, "Ctrl+Shift+F12"),
-      Item(40053, "  Transpose &Up", ops).Key(40097, "Ctrl+Shift+U"),
-      Item(40054, "  Transpose &Down", ops).Key(40098, "Ctrl+Shift+D"),
-      Item(40055, "  Transpose &Up (Octave)", ops).Key(40186, "Ctrl+Alt+U"),
-      Item(40056, "  Transpose &Down (Octave)", ops).Key(40185, "Ctrl+Alt+D"),
+      Item(range_cmd::kCurrentPanRight, "  Pan &Right", ops).Key(40096, "Ctrl+Shift+R"),
+      Item(range_cmd::kCurrentPanLeft, "  Pan &Left", ops).Key(40095, "Ctrl+Shift+L"),
+      Item(range_cmd::kCurrentPanInvert, "  Pan &Invert", ops).Key(40267, "Ctrl+Alt+R"),
+      Item(range_cmd::kCurrentVolumeUp, "  Volume &Up", ops).Key(40066, "F11"),
+      Item(range_cmd::kCurrentVolumeDown, "  Volume &Down", ops).Key(40067, "F12"),
+      Item(range_cmd::kCurrentVolumeUpEighth, "  Volume &Up (12.5%)", ops)
+          .Key(40183, "Ctrl+Shift+F11"),
+      Item(range_cmd::kCurrentVolumeDownEighth, "  Volume &Down (12.5%)", ops)
+          .Key(40184, "Ctrl+Shift+F12"),
+      Item(range_cmd::kCurrentTransposeUp, "  Transpose &Up", ops).Key(40097, "Ctrl+Shift+U"),
+      Item(range_cmd::kCurrentTransposeDown, "  Transpose &Down", ops).Key(40098, "Ctrl+Shift+D"),
+      Item(range_cmd::kCurrentOctaveUp, "  Transpose &Up (Octave)", ops).Key(40186, "Ctrl+Alt+U"),
+      Item(range_cmd::kCurrentOctaveDown, "  Transpose &Down (Octave)", ops)
+          .Key(40185, "Ctrl+Alt+D"),
       Sep(),
       Header(40146, "Melody Tracks"),
-      Item(40059, "  Pan &Right", ops),
-      Item(40058, "  Pan &Left", ops),
-      Item(40060, "  Volume &Up", ops).Key(40068, "Shift+F11"),
-      Item(40061, "  Volume &Down", ops).Key(40069, "Shift+F12"),
-      Item(40062, "  Transpose &Up", ops).Key(40141, "Ctrl+Shift+H"),
-      Item(40063, "  Transpose &Down", ops).Key(40142, "Ctrl+Shift+N"),
+      Item(range_cmd::kMelodyPanRight, "  Pan &Right", ops),
+      Item(range_cmd::kMelodyPanLeft, "  Pan &Left", ops),
+      Item(range_cmd::kMelodyVolumeUp, "  Volume &Up", ops).Key(40068, "Shift+F11"),
+      Item(range_cmd::kMelodyVolumeDown, "  Volume &Down", ops).Key(40069, "Shift+F12"),
+      Item(range_cmd::kMelodyTransposeUp, "  Transpose &Up", ops).Key(40141, "Ctrl+Shift+H"),
+      Item(range_cmd::kMelodyTransposeDown, "  Transpose &Down", ops).Key(40142, "Ctrl+Shift+N"),
       Sep(),
       Header(40147, "Drum Tracks"),
-      Item(40064, "  Volume &Up", ops).Key(40070, "Ctrl+F11"),
-      Item(40065, "  Volume &Down", ops).Key(40071, "Ctrl+F12"),
+      Item(range_cmd::kDrumsVolumeUp, "  Volume &Up", ops).Key(40070, "Ctrl+F11"),
+      Item(range_cmd::kDrumsVolumeDown, "  Volume &Down", ops).Key(40071, "Ctrl+F12"),
       Sep(),
       Menu("&Change Resolution"),
       Header(40265, "Note: Will remove notes that won't fit into new resolution").Help(78),
-      Item(40091, "  Increase to 2x", ops),
-      Item(40092, "  Increase to 3x", ops),
+      Item(range_cmd::kStretchTwice, "  Increase to 2x", ops),
+      Item(range_cmd::kStretchThrice, "  Increase to 3x", ops),
       Item(1, ""),  // an empty item that does nothing
-      Item(40093, "  Reduce to 1/2x", ops),
-      Item(40094, "  Reduce to 1/3x", ops),
+      Item(range_cmd::kShortenHalf, "  Reduce to 1/2x", ops),
+      Item(range_cmd::kShortenThird, "  Reduce to 1/3x", ops),
       End(),
       End(),
 
       Menu("&Preferences"),
       Header(40256, "View"),
-      Item(40282, "  Zoom &In", F::ScoreView).Key(40284, "F7").Help(91).InPlayback(),
-      Item(40283, "  Zoom &Out", F::ScoreView).Key(40285, "F8").Help(92).InPlayback(),
+      Item(cmd::kZoomIn, "  Zoom &In", F::ScoreView).Key(40284, "F7").Help(91).InPlayback(),
+      Item(cmd::kZoomOut, "  Zoom &Out", F::ScoreView).Key(40285, "F8").Help(92).InPlayback(),
       Item(40286, "  Extend &Note Heads").Checks(Pref::NoteEnlarge),
       Item(40121, "  Show &All Tracks").Key(40122, "Ctrl+F9").Help(89).Checks(Pref::DrawDouble),
       Item(40251, "  Slide Overlapping Notes")
@@ -188,7 +201,9 @@ std::vector<MenuEntry> BuildMenuTable() {
       Item(40291, "  &Playback Smooth Scrolling").Checks(Pref::SmoothScroll),
       Sep(),
       Header(40256, "Window Dialog"),
-      Item(40104, "  Toggle &Edit Toolbar", F::EditToolbar).Key(40105, "F9").InPlayback(),
+      Item(cmd::kToggleEditToolbar, "  Toggle &Edit Toolbar", F::EditToolbar)
+          .Key(40105, "F9")
+          .InPlayback(),
       Item(40144, "  Confirm &Unsaved Changes").Checks(Pref::QuitMessage),
       Sep(),
       Header(40256, "Operations"),
@@ -210,24 +225,26 @@ std::vector<MenuEntry> BuildMenuTable() {
           .Checks(Pref::EnablePressNoteStretch),
       Item(40143, "  Allow Keyboard During Playback(&P)").Help(97).Checks(Pref::EnablePlaying),
       // Turned off while playing, editing stops at once; turned on, it starts at the next Play.
-      Item(40294, "  Edit &While Playing").Checks(Pref::EditWhilePlaying).InPlayback(),
+      Item(cmd::kEditWhilePlaying, "  Edit &While Playing")
+          .Checks(Pref::EditWhilePlaying)
+          .InPlayback(),
       Sep(),
       Header(40256, "Environment"),
       Menu("  &Memory"),
-      Item(40103, "Rebuild Note &Memory", F::NoteMemory).Help(98),
-      Item(40138, "&Stop All Notes", F::SoundEngine).Help(99),
+      Item(cmd::kRebuildNoteMemory, "Rebuild Note &Memory", F::NoteMemory).Help(98),
+      Item(cmd::kStopAllNotes, "&Stop All Notes", F::SoundEngine).Help(99),
       Sep(),
-      Item(40134, "&Clear Recent Files").Help(100),
+      Item(cmd::kClearRecentFiles, "&Clear Recent Files").Help(100),
       End(),
       Item(40255, "  &Auto Load/Save .pvi File").Help(101).Checks(Pref::Autosave),
       Item(40289, "  &Metronome").Checks(Pref::Metronome),
-      Item(40290, "  &Themes...", F::Themes),
+      Item(cmd::kThemesDialog, "  &Themes...", F::Themes),
       End(),
 
       Menu("&Help"),
-      Item(40100, "&Help...", F::Help).Key(40268, "Ctrl+Alt+H").Help(102),
+      Item(cmd::kHelpWindow, "&Help...", F::Help).Key(cmd::kHelpWindowKey, "Ctrl+Alt+H").Help(102),
       Sep(),
-      Item(40018, "&About Zymbala", F::About).Help(103),
+      Item(cmd::kAboutDialog, "&About Zymbala", F::About).Help(103),
       End(),
   };
   m.insert(m.end(), std::begin(operations), std::end(operations));
@@ -244,31 +261,31 @@ std::vector<KeyCommand> BuildKeyTable() {
     k.push_back({kFirstTrackCommand + t, key, F::TrackBar, kAllowed});
     k.push_back({kFirstMuteCommand + t, "Shift+" + key, F::TrackBar, kAllowed});
   }
-  k.push_back({40025, "P", F::MouseEditing, kRefused});
-  k.push_back({40026, "O", F::MouseEditing, kRefused});
-  k.push_back({40101, "Alt+Right", F::PlayerBar, kRefused});
-  k.push_back({40102, "Alt+Left", F::PlayerBar, kRefused});
-  k.push_back({40123, "Ctrl+Left", F::PlayerBar, kRefused});
-  k.push_back({40178, "Esc", F::Selection, kRefused});
-  k.push_back({40172, "Num+.", F::Selection, kRefused});
+  k.push_back({cmd::kPressLeft, "P", F::MouseEditing, kRefused});
+  k.push_back({cmd::kPressRight, "O", F::MouseEditing, kRefused});
+  k.push_back({cmd::kPlay, "Alt+Right", F::PlayerBar, kRefused});
+  k.push_back({cmd::kToHead, "Alt+Left", F::PlayerBar, kRefused});
+  k.push_back({cmd::kToHeadCtrl, "Ctrl+Left", F::PlayerBar, kRefused});
+  k.push_back({cmd::kEscape, "Esc", F::Selection, kRefused});
+  k.push_back({cmd::kNumpadDecimal, "Num+.", F::Selection, kRefused});
   // Numpad 1 to 6 alone, with Ctrl, with Shift and with both: four commands apart.
   for (int i = 0; i < 6; ++i) {
     const std::string digit = std::to_string(i + 1);
-    const int base = 40148 + 4 * i;
+    const int base = cmd::kFirstKeypadMeasure + cmd::kKeypadMeasureStride * i;
     k.push_back({base, "Num+" + digit, F::EditToolbar, kRefused});
     k.push_back({base + 1, "Shift+Num+" + digit, F::Shell, kRefused});
     k.push_back({base + 2, "Ctrl+Num+" + digit, F::EditToolbar, kRefused});
     k.push_back({base + 3, "Ctrl+Shift+Num+" + digit, F::Shell, kRefused});
   }
-  k.push_back({40173, "Num+7", F::EditToolbar, kRefused});
-  k.push_back({40174, "Num+8", F::EditToolbar, kRefused});
-  k.push_back({40175, "Num+9", F::EditToolbar, kRefused});
-  k.push_back({40176, "Num++", F::EditToolbar, kRefused});
-  k.push_back({40177, "Del", F::EditToolbar, kRefused});
-  k.push_back({40180, "Ins", F::EditToolbar, kRefused});
-  k.push_back({40179, "Backspace", F::EditToolbar, kRefused});
-  k.push_back({40137, "Ctrl+Shift+Home", F::SongFiles, kRefused});
-  k.push_back({40136, "Space", F::Shell, kRefused});  // taken so that it does nothing
+  k.push_back({cmd::kFirstKeypadDuplicate, "Num+7", F::EditToolbar, kRefused});
+  k.push_back({cmd::kFirstKeypadDuplicate + 1, "Num+8", F::EditToolbar, kRefused});
+  k.push_back({cmd::kFirstKeypadDuplicate + 2, "Num+9", F::EditToolbar, kRefused});
+  k.push_back({cmd::kFirstKeypadDuplicate + 3, "Num++", F::EditToolbar, kRefused});
+  k.push_back({cmd::kDeleteKey, "Del", F::EditToolbar, kRefused});
+  k.push_back({cmd::kInsertKey, "Ins", F::EditToolbar, kRefused});
+  k.push_back({cmd::kBackspaceKey, "Backspace", F::EditToolbar, kRefused});
+  k.push_back({cmd::kOpenFirstRecent, "Ctrl+Shift+Home", F::SongFiles, kRefused});
+  k.push_back({cmd::kSpace, "Space", F::Shell, kRefused});  // taken so that it does nothing
   return k;
 }
 
@@ -315,9 +332,9 @@ bool RunsDuringPlayback(int number) {
 }
 
 bool EditsDuringPlayback(const CommandInfo& info) {
-  constexpr int kFirstResolution = 40091, kLastResolution = 40094;
   if (info.command == cmd::kSwapTracksDialog) return false;
-  if (info.command >= kFirstResolution && info.command <= kLastResolution) return false;
+  if (info.command >= range_cmd::kStretchTwice && info.command <= range_cmd::kShortenThird)
+    return false;
   switch (info.feature) {
     case Feature::History:
     case Feature::Selection:

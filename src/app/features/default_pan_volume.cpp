@@ -1,12 +1,13 @@
 #include "app/features/default_pan_volume.h"
+#include "core/message_ids.h"
 
 #include "core/pvi_file.h"
 
 namespace zym::app {
 
 void DefaultPanVolume::Register(CommandDispatch& dispatch) {
-  for (const int command : {kCommand, kKey})
-    dispatch.Register(command, [this](const CommandInfo&) { Open(); });
+  // F3 arrives as the item's number: the table maps a key to its item.
+  dispatch.Register(kCommand, [this](const CommandInfo&) { Open(); });
 }
 
 void DefaultPanVolume::Open() {
@@ -44,7 +45,7 @@ bool DefaultPanVolume::SongFileSaved(const std::string& path) {
         break;
       case ChangedFileAnswer::kSaveAs:
         if (const std::optional<std::string> chosen =
-                chooser_.ChoosePviToSave(pan_volume_msg::kSaveTitle, target))
+                chooser_.ChoosePviToSave(msg::kSavePviTitle, target))
           target = *chosen;
         else
           return false;

@@ -41,8 +41,6 @@ class DefaultPanVolumeRun final : public DialogModel {
 class DefaultPanVolume {
  public:
   static constexpr int kCommand = cmd::kDefaultPanVolumeDialog;
-  // F3; arrives as kCommand through the menu table.
-  static constexpr int kKey = cmd::kDefaultPanVolumeKey;
 
   // `chooser` runs the open and save dialogs of ".pvi" files (the Qt editor: QFileDialog).
   DefaultPanVolume(EditorParts& parts, PviChooser& chooser) : parts_(parts), chooser_(chooser) {}

@@ -8,12 +8,10 @@ namespace zym::app {
 
 void EditCommands::Register(CommandDispatch& dispatch) {
   for (const RangeCommand& row : RangeCommands()) {
-    dispatch.Register(row.command, [this](const CommandInfo& info) {
-      // The row of the number that arrived: a menu item and its key share one.
-      const RangeCommand* r = FindRangeCommand(info.number);
-      if (!r) return;
+    // A key's number arrives as its menu item's command, so one row serves both.
+    dispatch.Register(row.command, [this, &row](const CommandInfo&) {
       history_.Snapshot();
-      RunRangeCommand(parts_.song, parts_.selection, PlayStatus::kStopped, *r);
+      RunRangeCommand(parts_.song, parts_.selection, PlayStatus::kStopped, row);
     });
   }
   for (const ResolutionCommand& row : ResolutionCommands()) {

@@ -1,12 +1,16 @@
 #include "app/features/help_text.h"
 
+#include <string>
+
+#include "app/features/help_keys.h"
+
 namespace zym::app {
 
 namespace {
 
 // Kept as one raw text so that it reads here as it reads in the window. Key names are
 // written as the menus show them (Ctrl+Shift+S, Num+1 for the numeric keypad).
-constexpr std::string_view kHelp = R"HELP(ZYMBALA 3 - HELP
+constexpr std::string_view kBeforeMenus = R"HELP(ZYMBALA 3 - HELP
 ================
 
 Contents
@@ -272,113 +276,10 @@ show "Current", "Grid" and "Drag" while those preferences are on.
 11. THE MENUS AND THEIR KEYS
 ----------------------------
 
-File
-  New                                 Ctrl+Alt+I
-  Open...                             Ctrl+O
-  Import MIDI...                           a Standard MIDI File as a new, untitled song
-  Save                                Ctrl+S
-  Save As...                          Ctrl+Shift+S
-  Export > MIDI File (*.mid)...       Ctrl+Alt+M
-  Export > Audio File...                   WAV, FLAC, Ogg, Opus or MP3, or one file a track
-  Recent Files 1 ... 0                the first one: Ctrl+Shift+Home
-  Quit
+)HELP";
 
-Song Configuration
-  Instruments...                      F1   the waveform or drum of each track, with its
-                                           frequency offset; try them before you choose
-  Song Properties...                  F2   wait and BPM, loop range, beat grid, and each
-                                           melody track's frequency and pipi mode (short
-                                           notes that do not loop)
-  Default Pan/Volume...               F3   the pan and volume new notes take, per track
-  Memory Usage...                          the used and free records of every track
-
-Edit
-  Undo                                Ctrl+Z
-  Redo                                Ctrl+Y
-  Select All                          Ctrl+A
-  Deselect                            Ctrl+D
-  Copy...                             Ctrl+F2   copy a range to another track or place
-  Bulk Copy...                        Ctrl+F3   copy a range of several tracks at once
-  Pan...                              Ctrl+F4   move the pan of a range up or down
-  Volume...                           F4        change the volume of a range
-  Transpose...                        Shift+F4  move the keys of a range
-  Delete...                           Ctrl+Del  delete a range of measures
-  Swap Tracks...                      Ctrl+Shift+F4
-
-Note Volume (1): shapes the volume of the notes already in the selection
-Note Volume (2): the same, and adds volume events along each note
-  Fade Out (very slow)                (2) Ctrl+1
-  Fade Out (slow)                     (2) Ctrl+2
-  Fade Out (linear)                   (2) Ctrl+3
-  Fade Out (fast)                     (2) Ctrl+4
-  Fade Out (very fast)                (2) Ctrl+5
-  Default Value                       (2) Ctrl+6   back to the track's default volume
-  Fade Out (s-curve)                  (2) Ctrl+7
-  Fade Out (small, at end)            (2) Ctrl+8
-  Tremolo Decay                       (2) Ctrl+9
-  Random                              (2) Ctrl+Alt+0
-  Fade From Start to End              (2) Ctrl+Alt+1
-  Fade In (slow)                      (2) Ctrl+Alt+2
-  Fade In (linear)                    (2) Ctrl+Alt+3
-  Clear Volume Events                 (2) Ctrl+0
-
-Operations (on the selection; without one, from the start to the loop end)
-  Current Track
-    Pan Right                         Ctrl+Shift+R
-    Pan Left                          Ctrl+Shift+L
-    Pan Invert                        Ctrl+Alt+R
-    Volume Up                         F11
-    Volume Down                       F12
-    Volume Up (12.5%)                 Ctrl+Shift+F11
-    Volume Down (12.5%)               Ctrl+Shift+F12
-    Transpose Up                      Ctrl+Shift+U
-    Transpose Down                    Ctrl+Shift+D
-    Transpose Up (Octave)             Ctrl+Alt+U
-    Transpose Down (Octave)           Ctrl+Alt+D
-  Melody Tracks
-    Pan Right, Pan Left
-    Volume Up                         Shift+F11
-    Volume Down                       Shift+F12
-    Transpose Up                      Ctrl+Shift+H
-    Transpose Down                    Ctrl+Shift+N
-  Drum Tracks
-    Volume Up                         Ctrl+F11
-    Volume Down                       Ctrl+F12
-  Change Resolution
-    Increase to 2x, Increase to 3x, Reduce to 1/2x, Reduce to 1/3x
-    (reducing removes the notes that do not fit the new grid)
-
-Preferences
-  View
-    Zoom In                           F7
-    Zoom Out                          F8
-    Extend Note Heads                      notes drawn with wider heads
-    Show All Tracks                   Ctrl+F9   the other group shown dimmed
-    Slide Overlapping Notes           Shift+F9  overlapping notes drawn a dot apart
-    Playback Smooth Scrolling
-  Window Dialog
-    Toggle Edit Toolbar               F9
-    Confirm Unsaved Changes                ask before an unsaved song is replaced
-  Operations
-    Snap Selection to Beat Grid       Ctrl+G
-    Always Select Current Track       Ctrl+T
-    Drag Note to Extend               Ctrl+Alt+F9
-    Click Note to Extend              Ctrl+Alt+F10
-    Allow Keyboard During Playback
-    Edit While Playing                     the loop plays on while you edit it
-  Environment
-    Memory > Rebuild Note Memory, Stop All Notes, Clear Recent Files
-    Auto Load/Save .pvi File               keep each song's default pan and volume in a
-                                           .pvi file beside it
-    Metronome                              clicks on every beat while the song plays
-    Themes...                              choose the pictures of the score (see 14)
-  MIDI Input                               None, Automatic or a named port (see 16)
-  Step Input                               the piano keys write notes (see 16)
-
-Help
-  Help...                             Ctrl+Alt+H   this window
-  About Zymbala
-
+// After the list of the menus, which MenuKeysHelp writes from the command table.
+constexpr std::string_view kAfterMenus = R"HELP(
 
 12. KEYS WITHOUT A MENU ITEM
 ----------------------------
@@ -524,7 +425,9 @@ the autosave.
 }  // namespace
 
 std::string_view HelpText() {
-  return kHelp;
+  static const std::string text =
+      std::string(kBeforeMenus) + MenuKeysHelp() + std::string(kAfterMenus);
+  return text;
 }
 
 }  // namespace zym::app

@@ -5,8 +5,8 @@
 namespace zym::app {
 
 void Instruments::Register(CommandDispatch& dispatch) {
-  for (int command : {cmd::kInstrumentsDialog, cmd::kInstrumentsKey})
-    dispatch.Register(command, [this](const CommandInfo&) { Open(); });
+  // F1 arrives as the item's number: the table maps a key to its item.
+  dispatch.Register(cmd::kInstrumentsDialog, [this](const CommandInfo&) { Open(); });
 }
 
 void Instruments::Open() {

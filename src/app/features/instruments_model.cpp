@@ -1,4 +1,5 @@
 #include "app/features/instruments_model.h"
+#include "core/message_ids.h"
 
 #include <algorithm>
 
@@ -279,7 +280,7 @@ void InstrumentsModel::Save() {
     info.pipi = pipi_[static_cast<size_t>(t)] ? 1 : 0;
   }
   // A notice only: the values are stored all the same.
-  if (outside) host_.ShowMessage(wave_msg::kFrequencyNotice, wave_msg::kFrequencyCaption);
+  if (outside) host_.ShowMessage(msg::kFrequencyRange, caption::kFrequencyNotice);
   SetSongInfo(song_, working_, SET_FREQ | SET_INSTRUMENT | SET_PIPI);
   for (int t = 0; t < kMelodyTracks; ++t) {
     const TrackInfo& info = working_.tracks[static_cast<size_t>(t)];

@@ -21,8 +21,6 @@ namespace zym::app {
 
 // Message numbers the dialog uses.
 namespace wave_msg {
-inline constexpr int kFrequencyNotice = 44;      // "Recommended value is in range (100-1900)."
-inline constexpr int kFrequencyCaption = 30;     // "Notice (Frequency)"
 inline constexpr int kTrackNames = 112;          // "1" .. "I"
 inline constexpr int kSelectedTrackNames = 113;  // "[1]" .. "[I]"
 inline constexpr int kSongsWave = 117;           // "Wave-%02d*"

@@ -15,9 +15,6 @@ std::string FolderNotOpenedText(const std::string& folder) {
 void SmallDialogs::Register(CommandDispatch& dispatch) {
   dispatch.Register(cmd::kMemoryUsageDialog, [this](const CommandInfo&) { OpenMemoryUsage(); });
   dispatch.Register(cmd::kHelpWindow, [this](const CommandInfo&) { ShowHelp(); });
-  // The key's own number reaches the item's handler through Lookup; registered as well so
-  // that a caller that runs the key's number directly gets the same window.
-  dispatch.Register(cmd::kHelpWindowKey, [this](const CommandInfo&) { ShowHelp(); });
   dispatch.Register(cmd::kAboutDialog, [this](const CommandInfo&) { OpenAbout(); });
   dispatch.Register(cmd::kThemesDialog, [this](const CommandInfo&) { OpenThemes(); });
 }

@@ -3,10 +3,8 @@
 namespace zym::app {
 
 void SongProperties::Register(CommandDispatch& dispatch) {
-  // The table hands the key's number over as the item's; the key is registered as well for a
-  // caller that sends it as it is.
-  for (int command : {kCommand, kKeyCommand})
-    dispatch.Register(command, [this](const CommandInfo&) { Open(); });
+  // F2 arrives as the item's number: the table maps a key to its item.
+  dispatch.Register(kCommand, [this](const CommandInfo&) { Open(); });
 }
 
 void SongProperties::Open() {

@@ -39,9 +39,7 @@ class SongPropertiesRun final : public DialogModel {
 
 class SongProperties final : public SongPropertiesHost {
  public:
-  // The menu item's number and its key's, which the command table maps to the item's.
   static constexpr int kCommand = cmd::kSongPropertiesDialog;
-  static constexpr int kKeyCommand = cmd::kSongPropertiesKey;
 
   SongProperties(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
   // Commands 1002 and 40044.

@@ -1,4 +1,5 @@
 #include "app/qt/qt_pvi_chooser.h"
+#include "core/message_ids.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,9 +13,6 @@ namespace zym::app {
 
 namespace {
 
-constexpr int kPviFilters = 108;  // "!"-separated name filters of .pvi files
-constexpr int kSaveTitle = 65;    // "Save default pan/volume data"
-
 QString QText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -25,7 +23,7 @@ std::optional<std::string> Run(QWidget* owner, int title, const std::string& off
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setNameFilters(FileFilters(kPviFilters));
+  dialog.setNameFilters(FileFilters(msg::kPviFilters));
   dialog.setDefaultSuffix("pvi");
   if (!offered.empty()) dialog.selectFile(QString::fromStdString(offered));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -53,7 +51,7 @@ bool QtPviChooser::ConfirmCreate(const std::string& path) {
   QMessageBox box(Owner());
   box.setTextFormat(Qt::PlainText);
   box.setIcon(QMessageBox::Question);
-  box.setWindowTitle(QText(MessageText(kSaveTitle)));
+  box.setWindowTitle(QText(MessageText(msg::kSavePviTitle)));
   box.setText(QString::fromStdString(FillOwnText(OwnText::kCreatePvi, {name})));
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::Yes);

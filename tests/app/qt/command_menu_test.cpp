@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "app/commands/command_ids.h"
 #include "app/qt/command_menu.h"
 
 namespace zym::app {
@@ -115,12 +116,12 @@ TEST_F(MenuFixture, ItemAndKeyReachOneHandler) {
 }
 
 TEST_F(MenuFixture, GrayedAndUnavailableCommandsDoNotRun) {
-  menu->Dispatch(40106);  // grayed Undo
-  menu->Dispatch(40107);  // its key still runs, as the key has a number of its own
-  menu->Dispatch(40290);  // Themes, not built
-  menu->Dispatch(40256);  // a header
+  menu->Dispatch(cmd::kUndo);          // grayed
+  menu->Dispatch(40107);               // its key still runs, as the key has a number of its own
+  menu->Dispatch(cmd::kThemesDialog);  // Themes, not built
+  menu->Dispatch(40256);               // a header
   menu->SetGrayed(40106, false);
-  menu->Dispatch(40106);
+  menu->Dispatch(cmd::kUndo);
   menu->SetGrayed(40290, false);  // still not built
   EXPECT_FALSE(Item(40290)->isEnabled());
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{40106, 40107}, {40106, 40106}}));
@@ -136,7 +137,7 @@ TEST_F(MenuFixture, PlaybackRefusesAllButItsCommands) {
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{
                        {40124, 40124}, {40283, 40283}, {40104, 40105}, {40090, 40090}}));
   playing = false;
-  menu->Dispatch(40008);
+  menu->Dispatch(cmd::kQuit);
   EXPECT_EQ(calls.back(), (std::pair{40008, 40008}));
 }
 

@@ -47,7 +47,7 @@ inline std::string DialogCaseName(const ::testing::TestParamInfo<DialogCase>& c)
 // hang. False when no dialog came up.
 inline bool InspectDialog(Editor& editor, ScriptedFiles& files, const TempDir& dir,
                           const DialogCase& c, const std::function<void(QDialog&)>& inspect) {
-  editor.Dispatch(40110);  // Select All
+  editor.Dispatch(cmd::kSelectAll);
   if (c.save_as) files.answers.push_back(dir.File(c.save_as));
   bool seen = false;
   bool inspecting = false;

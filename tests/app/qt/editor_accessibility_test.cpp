@@ -160,7 +160,7 @@ TEST_F(AccessibilityTest, TheScoreTellsTrackViewZoomAndThePlayedMeasure) {
 
   editor->Dispatch(40028 + 2);  // key 3: track 3
   EXPECT_EQ(iface->text(QAccessible::Name), "Score, Track 3");
-  editor->Dispatch(40283);      // zoom out
+  editor->Dispatch(cmd::kZoomOut);
   editor->PlayerCommand(1044);  // the view to the next measure
   EXPECT_EQ(iface->text(QAccessible::Description),
             "Track 3, view at measure 1 step 0, zoom 14 pixels a step");
@@ -207,12 +207,12 @@ TEST_F(AccessibilityTest, ANewSongShowsTheHintUntilItsFirstNote) {
   EXPECT_EQ(EventCount(0), 0);
   EXPECT_EQ(editor->Window().Hint(), QString());
 
-  editor->Dispatch(40011);  // New (the unsaved change is let go: the box answers OK)
+  editor->Dispatch(cmd::kNew);  // New (the unsaved change is let go: the box answers OK)
   QApplication::processEvents();
   EXPECT_EQ(editor->Window().Hint().toStdString(), hint);
 
   files.answers.push_back(DemoSongPath());  // a song with a name has none
-  editor->Dispatch(40007);
+  editor->Dispatch(cmd::kOpen);
   QApplication::processEvents();
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
   EXPECT_EQ(editor->Window().Hint(), QString());

@@ -75,7 +75,7 @@ TEST_F(ComposeTest, MouseEventsPlaceDrawRemoveAndStroke) {
   EXPECT_EQ(volumes, (std::vector<int>{100, 125, 150, 175, 200}));
 
   // Undo goes back one gesture at a time.
-  editor->Dispatch(40106);
+  editor->Dispatch(cmd::kUndo);
   EXPECT_EQ(Events(0).size(), 1u);
 }
 
@@ -247,10 +247,10 @@ TEST_F(ComposeTest, SongsAreKnownByTheirAbsolutePath) {
   Start(relative.string());
   const std::string absolute = std::filesystem::weakly_canonical(DemoSongPath()).string();
   EXPECT_EQ(editor->State().current_file_name, absolute);
-  editor->Dispatch(40016);  // Save: the recent list gets the saved path
+  editor->Dispatch(cmd::kSave);  // Save: the recent list gets the saved path
   EXPECT_EQ(editor->Recent().Entry(0), absolute);
   files.answers.push_back(std::nullopt);
-  editor->Dispatch(40006);
+  editor->Dispatch(cmd::kSaveAs);
   ASSERT_FALSE(files.offered.empty());
   EXPECT_EQ(files.offered.back(), absolute) << "the save dialog opens in the song's folder";
 }

@@ -16,10 +16,12 @@
 #include <string>
 #include <thread>
 
+#include "app/commands/command_ids.h"
 #include "app/features/audio_export.h"
 #include "app/ini_file.h"
 #include "app/qt/editor.h"
 #include "app/recording_messages.h"
+#include "core/range_commands.h"
 #include "support/song_fixtures.h"
 
 namespace zym::app::test {
@@ -164,7 +166,7 @@ class EditorTest : public ::testing::Test {
   bool Enabled(int command) const { return editor->Menu().ItemAction(command)->isEnabled(); }
   bool Checked(int command) const { return editor->Menu().ItemAction(command)->isChecked(); }
   // A change through the Operations menu: transpose the current track up.
-  void Edit() { editor->Dispatch(40053); }
+  void Edit() { editor->Dispatch(range_cmd::kCurrentTransposeUp); }
   int EventCount(int track) const {
     return static_cast<int>(zym::test::Events(editor->Song(), track).size());
   }

@@ -4,6 +4,7 @@
 
 #include "core/edit_history.h"
 #include "core/message_table.h"
+#include "core/range_commands.h"
 #include "core/song_file.h"
 #include "editor_fixture.h"
 #include "midi/midi_import.h"
@@ -39,7 +40,7 @@ TEST_F(EditorTest, NewAsksAboutAModifiedSongOnlyWhenConfirmationIsOn) {
   editor->Dispatch(40266);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{32, 38, MessageStyle::Question}}));
   EXPECT_EQ(Title(), "demo.zym* - Zymbala 3") << "Cancel keeps the song";
-  editor->Dispatch(40011);  // answered OK
+  editor->Dispatch(cmd::kNew);  // answered OK
   EXPECT_EQ(Title(), "Untitled - Zymbala 3");
   EXPECT_TRUE(editor->State().untitled);
   EXPECT_EQ(EventCount(0), 0);
@@ -49,7 +50,7 @@ TEST_F(EditorTest, NewAsksAboutAModifiedSongOnlyWhenConfirmationIsOn) {
   editor->Dispatch(40144);  // Confirm Unsaved Changes off
   EXPECT_FALSE(Checked(40144));
   Edit();
-  editor->Dispatch(40011);
+  editor->Dispatch(cmd::kNew);
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -62,7 +63,7 @@ TEST_F(EditorTest, SaveOnAnUntitledSongRunsSaveAs) {
   const std::string path = dir.File("tune.zym");
   files.answers.push_back(path);
   Edit();
-  editor->Dispatch(40016);
+  editor->Dispatch(cmd::kSave);
   EXPECT_FALSE(editor->State().untitled);
   EXPECT_EQ(Title(), "tune.zym - Zymbala 3");
   EXPECT_EQ(ProbeSongFile(path), 0);
@@ -80,7 +81,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheModifiedMark) {
   Start();
   Edit();
   files.answers.push_back(dir.File("no/such/folder/tune.zym"));
-  editor->Dispatch(40006);
+  editor->Dispatch(cmd::kSaveAs);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(Title(), "tune.zym* - Zymbala 3");
 }
@@ -98,17 +99,17 @@ TEST_F(EditorTest, OpenAsksLoadsAndListsTheFile) {
 
   // Opening it again keeps one entry, on top; Ctrl+Shift+Home opens the first entry.
   files.answers.push_back(DemoSongPath());
-  editor->Dispatch(40007);
+  editor->Dispatch(cmd::kOpen);
   EXPECT_TRUE(editor->Recent().IsEmpty(1));
-  editor->Dispatch(40011);
-  editor->Dispatch(40137);
+  editor->Dispatch(cmd::kNew);
+  editor->Dispatch(cmd::kOpenFirstRecent);
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
 }
 
 TEST_F(EditorTest, OpeningAnUnreadableFileChangesNothing) {
   Start(DemoSongPath());
   files.answers.push_back(dir.File("gone.zym"));
-  editor->Dispatch(40007);
+  editor->Dispatch(cmd::kOpen);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{46, 58, MessageStyle::Plain}}));
   EXPECT_EQ(editor->State().current_file_name, DemoSongPath());
   EXPECT_GT(EventCount(0), 0);
@@ -120,7 +121,7 @@ TEST_F(EditorTest, SaveAfterAFailedLoadAsksForANameAndKeepsTheDamagedFile) {
   const std::vector<uint8_t> before = zym::test::ReadBytes(bad);
   Start();
   files.answers.push_back(bad);
-  editor->Dispatch(40007);
+  editor->Dispatch(cmd::kOpen);
   ASSERT_EQ(messages.shown.size(), 1u) << "the loader's own message";
   EXPECT_EQ(Title(), "bad.zym - Zymbala 3") << "the title names the file that failed";
   editor->Dispatch(40023);  // Ctrl+S: Save As, cancelled
@@ -130,9 +131,9 @@ TEST_F(EditorTest, SaveAfterAFailedLoadAsksForANameAndKeepsTheDamagedFile) {
 
 TEST_F(EditorTest, CtrlShiftHomeWithAnEmptyListDoesNothing) {
   Start(DemoSongPath());
-  editor->Dispatch(40134);  // Clear Recent Files, answered OK
-  editor->Dispatch(40011);
-  editor->Dispatch(40137);
+  editor->Dispatch(cmd::kClearRecentFiles);  // answered OK
+  editor->Dispatch(cmd::kNew);
+  editor->Dispatch(cmd::kOpenFirstRecent);
   EXPECT_EQ(Title(), "Untitled - Zymbala 3");
 }
 
@@ -171,13 +172,13 @@ TEST_F(EditorTest, MidiExportOffersTheSongsNameWithMid) {
   dialogs.edit = [](DialogModel& model) { static_cast<MidiOptionsModel&>(model).draft.repeat = 7; };
   dialogs.answers.push_back(DialogAnswer::kCancel);
   files.answers.push_back(dir.File("out.mid"));
-  editor->Dispatch(40259);
+  editor->Dispatch(cmd::kExportMidi);
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"MIDIOPTIONS"}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.mid")));
   EXPECT_NE(editor->MidiOptions().repeat, 7);
 
   files.answers.push_back(dir.File("out.mid"));
-  editor->Dispatch(40259);
+  editor->Dispatch(cmd::kExportMidi);
   EXPECT_EQ(editor->MidiOptions().repeat, 7) << "OK takes the options";
   const std::vector<uint8_t> bytes = zym::test::ReadBytes(dir.File("out.mid"));
   ASSERT_GE(bytes.size(), 4u);
@@ -203,7 +204,7 @@ TEST_F(EditorTest, TheMidiExportNeverReplacesItsOwnSong) {
   Start(song);
   const std::vector<uint8_t> before = zym::test::ReadBytes(song);
   files.answers.push_back(song);
-  editor->Dispatch(40259);
+  editor->Dispatch(cmd::kExportMidi);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{46, 58, MessageStyle::Plain}}));
   EXPECT_TRUE(dialogs.shown.empty()) << "refused before its options are asked";
   EXPECT_EQ(zym::test::ReadBytes(song), before);
@@ -216,7 +217,7 @@ TEST_F(EditorTest, QuitAsksAndCancelKeepsRunningWithNothingWritten) {
   EXPECT_FALSE(editor->RequestExit());
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{31, 37, MessageStyle::Question}}));
   EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
-  editor->Dispatch(40008);  // answered OK
+  editor->Dispatch(cmd::kQuit);  // answered OK
   EXPECT_TRUE(editor->Exited());
   EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 }
@@ -230,8 +231,8 @@ namespace {
 TEST_F(EditorTest, RebuildNoteMemoryAsksAndReports) {
   Start(DemoSongPath());
   messages.Answer(MessageButton::Cancel);
-  editor->Dispatch(40103);
-  editor->Dispatch(40103);  // answered OK
+  editor->Dispatch(cmd::kRebuildNoteMemory);
+  editor->Dispatch(cmd::kRebuildNoteMemory);  // answered OK
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{27, 41, MessageStyle::Confirm},
                                                 {3, 36, MessageStyle::Plain},
                                                 {27, 41, MessageStyle::Confirm},
@@ -243,7 +244,7 @@ TEST_F(EditorTest, ChangeResolutionRewindsTheView) {
   Start(DemoSongPath());
   const int32_t wait = editor->Song().info.wait;
   editor->View().SetLeftStep(32);
-  editor->Dispatch(40091);  // Increase to 2x
+  editor->Dispatch(range_cmd::kStretchTwice);
   EXPECT_EQ(editor->View().left_step, 0);
   EXPECT_NE(editor->Song().info.wait, wait);
   editor->Dispatch(40107);

@@ -49,7 +49,7 @@ TEST_F(MidiImportTest, ImportsIntoANewUntitledModifiedSong) {
   const std::vector<uint8_t> midi_bytes = zym::test::ReadBytes(midi);
   Start();
   Edit();
-  editor->Dispatch(40110);  // Select All
+  editor->Dispatch(cmd::kSelectAll);
   ASSERT_TRUE(editor->CurrentSelection().Active());
   files.answers.push_back(midi);
   messages.Answer(MessageButton::Ok);
@@ -74,7 +74,7 @@ TEST_F(MidiImportTest, ImportsIntoANewUntitledModifiedSong) {
   EXPECT_EQ(zym::test::ReadBytes(midi), midi_bytes);
   const std::string saved = dir.File("imported.zym");
   files.answers.push_back(saved);
-  editor->Dispatch(40016);
+  editor->Dispatch(cmd::kSave);
   EXPECT_EQ(zym::test::ReadBytes(saved), Imported(midi));
   EXPECT_EQ(Title(), "imported.zym - Zymbala 3");
 }

@@ -18,7 +18,7 @@ TEST_F(EditorTest, PlayRefusesEditsButZoomsAndStops) {
   EXPECT_FALSE(editor->Window().acceptDrops());
 
   Edit();
-  editor->Dispatch(40011);  // New
+  editor->Dispatch(cmd::kNew);
   editor->Dispatch(40107);  // Undo
   EXPECT_EQ(zym::test::Events(editor->Song(), 0), before);
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");

@@ -136,7 +136,7 @@ TEST_F(EditorTest, EditToolbarKeysWorkWhileItIsHiddenAndItsLinesFollow) {
   EXPECT_EQ(sel.first_step, 0);
   EXPECT_EQ(sel.last_step, 31);
   EXPECT_EQ(editor->EditToolbar().MessageLineText(), "Track 1 from measure 0-2");
-  editor->Dispatch(40177);  // Delete: the selection's events go
+  editor->Dispatch(cmd::kDeleteKey);  // Delete: the selection's events go
   for (const auto& e : zym::test::Events(editor->Song(), 0)) EXPECT_GE(std::get<0>(e), 32);
   EXPECT_EQ(editor->EditToolbar().MessageLineText(), "Track 1 from measure 0-2 Deleted.");
   editor->Dispatch(40107);

@@ -24,7 +24,7 @@ TEST_F(EditorTest, SongPropertiesSetTheWaitAsOneUndoStep) {
     run.model.SetField(song_properties_ids::kWait, "200");
     EXPECT_TRUE(run.PressOk());
   };
-  editor->Dispatch(40044);  // F2
+  editor->Dispatch(cmd::kSongPropertiesKey);  // F2
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"DLGSETTING"}));
   EXPECT_FALSE(tools_enabled_inside);
   EXPECT_TRUE(editor->TrackBar().isEnabled());
@@ -51,7 +51,7 @@ TEST_F(EditorTest, SongPropertiesOkClearsOnlyTheInfoLine) {
     run.model.SetField(song_properties_ids::kWait, "150");
     EXPECT_TRUE(run.PressOk());
   };
-  editor->Dispatch(1002);
+  editor->Dispatch(cmd::kSongPropertiesDialog);
   EXPECT_EQ(editor->Song().info.wait, 150);
   EXPECT_TRUE(editor->CurrentSelection().Active());
   EXPECT_EQ(editor->CurrentSelection().first_step, 0);
@@ -67,7 +67,7 @@ TEST_F(EditorTest, ACancelledSongDialogChangesNothing) {
     dynamic_cast<SongPropertiesRun&>(model).model.SetField(song_properties_ids::kWait, "300");
   };
   dialogs.answers.push_back(DialogAnswer::kCancel);
-  editor->Dispatch(1002);
+  editor->Dispatch(cmd::kSongPropertiesDialog);
   EXPECT_EQ(editor->Song().info, before);
   EXPECT_FALSE(Enabled(40106));
 }
@@ -79,8 +79,8 @@ TEST_F(EditorTest, TheSmallDialogsOpenFromTheirItems) {
   dialogs.edit = [&](DialogModel& model) {
     if (auto* run = dynamic_cast<MemoryUsageRun*>(&model)) usage = run->usage;
   };
-  editor->Dispatch(40017);
-  editor->Dispatch(40018);
+  editor->Dispatch(cmd::kMemoryUsageDialog);
+  editor->Dispatch(cmd::kAboutDialog);
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"DLGUSED", "DLGMEMO"}));
   EXPECT_EQ(usage[0].used, EventCount(0));
   EXPECT_EQ(usage[0].used + usage[0].free, NOTES_PER_TRACK);
@@ -92,7 +92,7 @@ TEST_F(EditorTest, TheSmallDialogsOpenFromTheirItems) {
     EXPECT_EQ(run.model.Entries().front(), "Zymbala 3 (default)");
     run.model.selected = 0;
   };
-  editor->Dispatch(40290);
+  editor->Dispatch(cmd::kThemesDialog);
   EXPECT_TRUE(editor->State().theme_path.empty());
 }
 
@@ -113,20 +113,20 @@ TEST_F(EditorTest, DefaultPanVolumeTravelsBesideTheSong) {
   editor->Dispatch(40022);  // Ctrl+O, the same song again
   EXPECT_EQ(editor->Song().default_volume[3], 77);
 
-  editor->Dispatch(40045);  // F3
+  editor->Dispatch(cmd::kDefaultPanVolumeKey);  // F3
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown.back(), "DLGDEFAULT");
 }
 
 TEST_F(EditorTest, HelpIsOneWindowShownAgainAndAgain) {
   Start();
-  editor->Dispatch(40100);
+  editor->Dispatch(cmd::kHelpWindow);
   auto* help = editor->Window().findChild<QWidget*>("DLGHELP");
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   EXPECT_FALSE(help->isModal());
   help->hide();
-  editor->Dispatch(40268);  // Ctrl+Alt+H
+  editor->Dispatch(cmd::kHelpWindowKey);  // Ctrl+Alt+H
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(editor->Window().findChildren<QWidget*>("DLGHELP").size(), 1);
 }
