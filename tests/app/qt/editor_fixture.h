@@ -19,7 +19,7 @@
 #include "app/features/audio_export.h"
 #include "app/ini_file.h"
 #include "app/qt/editor.h"
-#include "app/recording_messages.h"
+#include "support/recording_messages.h"
 #include "support/song_fixtures.h"
 
 namespace zym::app::test {
