@@ -52,96 +52,117 @@ std::string Extensions() {
   return list;
 }
 
-int RunRender(std::span<const std::string> args) {
+// What the command line asks for, before the song is read.
+struct RenderRequest {
   std::string song_path, out_path, format_name, bits_name;
   ExportSettings settings;
   bool rate_given = false;
   std::optional<std::string> title;
+};
+
+// Reads the options into `r`; the exit code of a usage error, if any.
+std::optional<int> ParseRenderArgs(std::span<const std::string> args, RenderRequest& r) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
     if (a == "-o" && has_value) {
-      out_path = args[++i];
+      r.out_path = args[++i];
     } else if (a == "--loops" && has_value) {
-      if (!ParseInt(args[++i], 1, 1000, settings.loops))
+      if (!ParseInt(args[++i], 1, 1000, r.settings.loops))
         return UsageError(kName, "--loops takes a number from 1 to 1000");
     } else if (a == "--rate" && has_value) {
-      if (!ParseInt(args[++i], kLowestRate, kHighestRate, settings.rate))
+      if (!ParseInt(args[++i], kLowestRate, kHighestRate, r.settings.rate))
         return UsageError(kName, "--rate takes a rate from 8000 to 192000 Hz");
-      rate_given = true;
+      r.rate_given = true;
     } else if (a == "--fade" && has_value) {
-      if (!ParseSeconds(args[++i], settings.fade_seconds))
+      if (!ParseSeconds(args[++i], r.settings.fade_seconds))
         return UsageError(kName, "--fade takes seconds from 0 to 86400");
     } else if (a == "--bits" && has_value) {
-      bits_name = args[++i];
-      if (!SampleForName(bits_name)) return UsageError(kName, "--bits takes 16, 24 or 32f");
+      r.bits_name = args[++i];
+      if (!SampleForName(r.bits_name)) return UsageError(kName, "--bits takes 16, 24 or 32f");
     } else if (a == "--format" && has_value) {
-      format_name = args[++i];
+      r.format_name = args[++i];
     } else if (a == "--stems") {
-      settings.stems = true;
+      r.settings.stems = true;
     } else if (a == "--seamless") {
-      settings.seamless = true;
+      r.settings.seamless = true;
     } else if (a == "--loudness" && has_value) {
       double lufs = 0;
       if (!ParseLoudness(args[++i], lufs))
         return UsageError(kName, "--loudness takes LUFS from -70 to 0");
-      settings.normalise = true;
-      settings.loudness = lufs;
+      r.settings.normalise = true;
+      r.settings.loudness = lufs;
     } else if (a == "--title" && has_value) {
-      title = args[++i];
+      r.title = args[++i];
     } else if (a == "--end" && has_value) {
       if (args[++i] != "last-note") return UsageError(kName, "--end takes last-note");
-      settings.end_at_last_note = true;
+      r.settings.end_at_last_note = true;
     } else if (!a.empty() && a[0] == '-') {
       return UsageError(kName, "unknown option " + a);
-    } else if (song_path.empty()) {
-      song_path = a;
+    } else if (r.song_path.empty()) {
+      r.song_path = a;
     } else {
       return UsageError(kName, "expects one song file");
     }
   }
-  if (song_path.empty() || out_path.empty()) return UsageError(kName, "expects SONG -o OUT");
-  if (settings.seamless && settings.fade_seconds > 0)
-    return UsageError(kName, "--seamless loops the file: it takes no --fade");
-  settings.title = title.value_or(std::filesystem::path(song_path).stem().string());
+  return std::nullopt;
+}
 
-  const bool to_stdout = out_path == "-";
-  if (!format_name.empty() && !settings.stems)
+// Checks the options against each other and settles the file's type and samples.
+std::optional<int> SettleFormat(RenderRequest& r) {
+  if (r.song_path.empty() || r.out_path.empty()) return UsageError(kName, "expects SONG -o OUT");
+  if (r.settings.seamless && r.settings.fade_seconds > 0)
+    return UsageError(kName, "--seamless loops the file: it takes no --fade");
+  r.settings.title = r.title.value_or(std::filesystem::path(r.song_path).stem().string());
+
+  const bool to_stdout = r.out_path == "-";
+  if (!r.format_name.empty() && !r.settings.stems)
     return UsageError(kName, "--format is for --stems; a file's type follows its extension (" +
                                  Extensions() + ")");
-  if (to_stdout && settings.stems) return UsageError(kName, "--stems writes files, not -o -");
+  if (to_stdout && r.settings.stems) return UsageError(kName, "--stems writes files, not -o -");
   // Writing over the song is refused whatever the type: its name would not say one.
-  if (!to_stdout && SameFile(out_path, song_path)) {
-    ReportWriteFailure(out_path, "is the same file as the input");
+  if (!to_stdout && SameFile(r.out_path, r.song_path)) {
+    ReportWriteFailure(r.out_path, "is the same file as the input");
     return kBadInput;
   }
-  if (settings.stems) {
-    const auto c = format_name.empty() ? Container::kWav : ContainerForName(format_name);
+  if (r.settings.stems) {
+    const auto c = r.format_name.empty() ? Container::kWav : ContainerForName(r.format_name);
     if (!c) return UsageError(kName, "--format takes wav, flac, ogg, opus or mp3");
-    settings.container = *c;
+    r.settings.container = *c;
   } else if (!to_stdout) {
-    const auto c = ContainerForPath(out_path);
+    const auto c = ContainerForPath(r.out_path);
     if (!c)
-      return UsageError(kName, "cannot tell the type of " + out_path + " (use " + Extensions() +
+      return UsageError(kName, "cannot tell the type of " + r.out_path + " (use " + Extensions() +
                                    ", or -o - for WAV on standard output)");
-    settings.container = *c;
+    r.settings.container = *c;
   }
-  if (to_stdout && !bits_name.empty() && bits_name != "16")
+  if (to_stdout && !r.bits_name.empty() && r.bits_name != "16")
     return UsageError(kName, "standard output takes 16-bit WAV only");
-  if (!bits_name.empty()) {
-    const SampleType sample = *SampleForName(bits_name);
-    if (!TakesSample(settings.container, sample))
+  if (!r.bits_name.empty()) {
+    const SampleType sample = *SampleForName(r.bits_name);
+    if (!TakesSample(r.settings.container, sample))
       return UsageError(kName, "--bits applies to WAV (16, 24, 32f) and FLAC (16, 24), not " +
-                                   std::string(Info(settings.container).label) +
-                                   (settings.container == Container::kFlac ? " at 32f" : ""));
-    settings.sample = sample;
+                                   std::string(Info(r.settings.container).label) +
+                                   (r.settings.container == Container::kFlac ? " at 32f" : ""));
+    r.settings.sample = sample;
   } else {
-    settings.sample = DefaultSample(settings.container);
+    r.settings.sample = DefaultSample(r.settings.container);
   }
-  if (rate_given && !TakesRate(settings.container, settings.rate))
-    return UsageError(
-        kName, "--rate " + std::to_string(settings.rate) + ": " + RateProblem(settings.container));
+  if (r.rate_given && !TakesRate(r.settings.container, r.settings.rate))
+    return UsageError(kName, "--rate " + std::to_string(r.settings.rate) + ": " +
+                                 RateProblem(r.settings.container));
 
+  return std::nullopt;
+}
+
+int RunRender(std::span<const std::string> args) {
+  RenderRequest request;
+  if (const auto code = ParseRenderArgs(args, request)) return *code;
+  if (const auto code = SettleFormat(request)) return *code;
+  const std::string& song_path = request.song_path;
+  const std::string& out_path = request.out_path;
+  const ExportSettings& settings = request.settings;
+  const bool to_stdout = out_path == "-";
   auto song = std::make_unique<SongData>();
   if (!LoadSongOrReport(*song, song_path)) return kBadInput;
   if (const std::string problem = SettingsProblem(*song, settings); !problem.empty())

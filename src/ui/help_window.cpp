@@ -10,7 +10,7 @@
 
 namespace zym::ui {
 
-HelpWindow::HelpWindow(QWidget* owner, QString text) : QDialog(owner) {
+HelpWindow::HelpWindow(QWidget* owner, const QString& text) : QDialog(owner) {
   setObjectName("DLGHELP");
   setWindowTitle("Help");
   setModal(false);

@@ -19,7 +19,7 @@ inline constexpr int kHelpMinHeight = 329;
 class HelpWindow : public QDialog {
  public:
   // Owned by `owner` (the main window); shows `text` from its start with nothing selected.
-  HelpWindow(QWidget* owner, QString text);
+  HelpWindow(QWidget* owner, const QString& text);
 
   QPlainTextEdit* TextField() const { return text_; }
 

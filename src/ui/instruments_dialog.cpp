@@ -73,7 +73,14 @@ void InstrumentsDialog::Build() {
   PlainText(this, "Melody", kMelodyText);
   PlainText(this, "Drums", kDrumsText);
   PlainText(this, "Waveforms", kWaveformsText);
+  BuildLists();
+  BuildFrequencies();
+  BuildPreview();
+  BuildButtons();
+  ChainTabs();
+}
 
+void InstrumentsDialog::BuildLists() {
   // The lists are narrow: a smaller font keeps every name whole.
   QFont list_font = font();
   list_font.setPointSizeF(list_font.pointSizeF() * 0.85);
@@ -100,7 +107,9 @@ void InstrumentsDialog::Build() {
     label->setAlignment(Qt::AlignCenter);
     labels_[static_cast<size_t>(t)] = label;
   }
+}
 
+void InstrumentsDialog::BuildFrequencies() {
   for (int t = 0; t < kMelodyTracks; ++t) {
     const int left = port_->ListPlace(t).left;
     auto* field = new QLineEdit(this);
@@ -121,7 +130,9 @@ void InstrumentsDialog::Build() {
   }
   // The buddy lets "&&" read as one ampersand, as the text means.
   PlainText(this, "<- freq && pipi", kFreqPipiText)->setBuddy(freq_[0]);
+}
 
+void InstrumentsDialog::BuildPreview() {
   picture_ = PlainText(this, QString(), Place(port_->PicturePlace()));
   picture_->setObjectName(Id(wave_ids::kPicture));
   picture_->setPixmap(SurfacePixmap(port_->Picture()));
@@ -141,7 +152,9 @@ void InstrumentsDialog::Build() {
   });
   note_ = PlainText(this, QString(), kNoteText);
   note_->setObjectName(Id(wave_ids::kNoteLabel));
+}
 
+void InstrumentsDialog::BuildButtons() {
   const auto button = [this](int id, const char* text, const QRect& place) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(Id(id));
@@ -163,7 +176,9 @@ void InstrumentsDialog::Build() {
   connect(save, &QPushButton::clicked, this, &InstrumentsDialog::accept);
   connect(button(wave_ids::kCancel, "Cancel", kCancelButton), &QPushButton::clicked, this,
           &InstrumentsDialog::reject);
+}
 
+void InstrumentsDialog::ChainTabs() {
   // Tab reads the window: the frequency and Pi row over the melody lists, the lists, then
   // the key to hear and the buttons.
   std::vector<QWidget*> order;

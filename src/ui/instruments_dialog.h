@@ -165,6 +165,12 @@ class InstrumentsDialog : public QDialog {
  private:
   InstrumentsDialog(std::unique_ptr<InstrumentsDialogPort> port, QWidget* owner);
   void Build();
+  // Build's parts, in the order the window reads.
+  void BuildLists();
+  void BuildFrequencies();
+  void BuildPreview();
+  void BuildButtons();
+  void ChainTabs();
   // Everything from the model; `scroll` also puts each list's selection tenth in view.
   void ShowModel(bool scroll);
   void ShowLabels();

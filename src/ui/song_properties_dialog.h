@@ -14,8 +14,11 @@
 #include "core/song_properties.h"
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace zym::ui {
 
@@ -38,6 +41,14 @@ class SongPropertiesDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's parts: each group of controls, then the tab order over them all.
+  QLineEdit* Field(int control);
+  QPushButton* Button(int control, const char* text);
+  QGroupBox* BuildTempo();
+  QGroupBox* BuildLoop();
+  QGroupBox* BuildDisplay();
+  void AddFrequencies(QHBoxLayout* row);
+  void ChainTabs();
   void ShowModel();
   void TakeFields();
   void ShowCustomGridEnabled();

@@ -1,4 +1,4 @@
-// Windows bitmap files, as theme pictures are stored: reading 1, 4, 8, 16, 24 and 32 bits per
+// BMP files, as theme pictures are stored: reading 1, 4, 8, 16, 24 and 32 bits per
 // pixel, uncompressed or with bit fields, bottom-up or top-down; writing 24-bit files. The
 // reader checks every length before it reads, so a damaged file is only an error. Any thread.
 #pragma once

@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <fstream>
 
@@ -43,6 +44,42 @@ struct Channel {
     return bits == 8 ? raw : raw * 255 / ((1u << bits) - 1);
   }
 };
+
+// The palette of a file of up to 8 bits per pixel; empty when the file holds none.
+std::vector<uint32_t> ReadPalette(std::span<const uint8_t> file, size_t palette_at,
+                                  size_t palette_entry, uint32_t bpp, uint32_t colours_used) {
+  const uint32_t max_entries = 1u << bpp;
+  uint32_t entries = colours_used == 0 || colours_used > max_entries ? max_entries : colours_used;
+  // A palette that the file cuts short keeps only the entries that are there.
+  const size_t room = palette_at < file.size() ? (file.size() - palette_at) / palette_entry : 0;
+  if (entries > room) entries = static_cast<uint32_t>(room);
+  std::vector<uint32_t> palette(entries);
+  for (uint32_t i = 0; i < entries; ++i) {
+    const size_t at = palette_at + i * palette_entry;
+    palette[i] = Rgb((uint32_t{file[at + 2]} << 16) | (uint32_t{file[at + 1]} << 8) | file[at]);
+  }
+  return palette;
+}
+
+// The colour of pixel `x` of the row at `src`.
+uint32_t PixelColour(const uint8_t* src, int64_t x, uint32_t bpp,
+                     const std::vector<uint32_t>& palette, const std::array<Channel, 3>& channels) {
+  if (bpp <= 8) {
+    const uint64_t bit = static_cast<uint64_t>(x) * bpp;
+    const uint32_t byte = src[bit / 8];
+    const uint32_t index = (byte >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+    return index < palette.size() ? palette[index] : Rgb(0);
+  }
+  if (bpp == 24) {
+    const uint8_t* p = src + x * 3;
+    return Rgb((uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]);
+  }
+  const uint8_t* p = src + x * (bpp / 8);
+  const uint32_t v = bpp == 16 ? static_cast<uint32_t>(p[0] | (p[1] << 8))
+                               : static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) |
+                                     (static_cast<uint32_t>(p[3]) << 24);
+  return Rgb((channels[0].Get(v) << 16) | (channels[1].Get(v) << 8) | channels[2].Get(v));
+}
 
 }  // namespace
 
@@ -102,17 +139,8 @@ BmpResult DecodeBmp(std::span<const uint8_t> file, Surface& out) {
 
   std::vector<uint32_t> palette;
   if (bpp <= 8) {
-    const uint32_t max_entries = 1u << bpp;
-    uint32_t entries = colours_used == 0 || colours_used > max_entries ? max_entries : colours_used;
-    // A palette that the file cuts short keeps only the entries that are there.
-    const size_t room = palette_at < file.size() ? (file.size() - palette_at) / palette_entry : 0;
-    if (entries > room) entries = static_cast<uint32_t>(room);
-    if (entries == 0) return Fail("missing palette");
-    palette.resize(entries);
-    for (uint32_t i = 0; i < entries; ++i) {
-      const size_t at = palette_at + i * palette_entry;
-      palette[i] = Rgb((uint32_t{file[at + 2]} << 16) | (uint32_t{file[at + 1]} << 8) | file[at]);
-    }
+    palette = ReadPalette(file, palette_at, palette_entry, bpp, colours_used);
+    if (palette.empty()) return Fail("missing palette");
   }
 
   const uint64_t stride = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
@@ -122,29 +150,13 @@ BmpResult DecodeBmp(std::span<const uint8_t> file, Surface& out) {
 
   Surface picture(static_cast<int32_t>(width), static_cast<int32_t>(height));
   if (picture.Empty()) return Fail("too large");
-  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+  const std::array<Channel, 3> channels{Channel(masks[0]), Channel(masks[1]), Channel(masks[2])};
   for (int64_t row = 0; row < height; ++row) {
     const uint8_t* src = file.data() + data_offset + stride * static_cast<uint64_t>(row);
     const int32_t y = static_cast<int32_t>(top_down ? row : height - 1 - row);
     uint32_t* dst = picture.Row(y);
     for (int64_t x = 0; x < width; ++x) {
-      uint32_t colour = 0;
-      if (bpp <= 8) {
-        const uint64_t bit = static_cast<uint64_t>(x) * bpp;
-        const uint32_t byte = src[bit / 8];
-        const uint32_t index = (byte >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-        colour = index < palette.size() ? palette[index] : Rgb(0);
-      } else if (bpp == 24) {
-        const uint8_t* p = src + x * 3;
-        colour = Rgb((uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]);
-      } else {
-        const uint8_t* p = src + x * (bpp / 8);
-        const uint32_t v = bpp == 16 ? static_cast<uint32_t>(p[0] | (p[1] << 8))
-                                     : static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) |
-                                           (static_cast<uint32_t>(p[3]) << 24);
-        colour = Rgb((red.Get(v) << 16) | (green.Get(v) << 8) | blue.Get(v));
-      }
-      dst[x] = colour;
+      dst[x] = PixelColour(src, x, bpp, palette, channels);
     }
   }
   out = std::move(picture);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/recording_messages.h"
+#include "support/recording_messages.h"
 #include "support/song_fixtures.h"
 
 namespace zym::app {

@@ -6,8 +6,8 @@
 #include "app/app_state.h"
 #include "app/menu_help.h"
 #include "app/recent_files.h"
-#include "app/recording_messages.h"
 #include "core/message_table.h"
+#include "support/recording_messages.h"
 
 namespace zym::app {
 namespace {

@@ -165,7 +165,7 @@ void Autosave::WriteInBackground(std::vector<uint8_t> bytes, const std::string& 
                         });
 }
 
-std::string Autosave::WriteNow(std::vector<uint8_t> bytes, const std::string& original_path,
+std::string Autosave::WriteNow(const std::vector<uint8_t>& bytes, const std::string& original_path,
                                int64_t saved_at, const std::string& stamp) {
   if (!Claimed()) return error_;
   Wait();

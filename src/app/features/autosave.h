@@ -57,7 +57,7 @@ class Autosave {
   void WriteInBackground(std::vector<uint8_t> bytes, const std::string& original_path,
                          int64_t saved_at, const std::string& stamp = {});
   // The same, finished before it returns: empty on success, else why it failed.
-  std::string WriteNow(std::vector<uint8_t> bytes, const std::string& original_path,
+  std::string WriteNow(const std::vector<uint8_t>& bytes, const std::string& original_path,
                        int64_t saved_at, const std::string& stamp = {});
   // Waits for a write under way; its error, empty when it succeeded or there was none.
   std::string Wait();

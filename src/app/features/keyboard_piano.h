@@ -1,6 +1,6 @@
 // The computer keyboard as a small piano: nineteen keys play the current track's voice while
 // held, Tab raises them an octave and Shift lowers them one, and the sounding keys are lit on
-// the score's key column. Keys are named by their Windows-style virtual-key codes; the two
+// the score's key column. Keys are named by virtual-key codes; the two
 // mappings at the end turn a physical key into one. Qt-free. UI thread.
 #pragma once
 

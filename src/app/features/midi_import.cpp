@@ -51,7 +51,7 @@ ImportReport MidiImport::Replace(const SmfFile& file) {
   history_.Clear();
   state.ResetFileName();
   ResetSong(parts_.song);
-  const ImportReport report = BuildSongFromSmf(file, options, parts_.song);
+  ImportReport report = BuildSongFromSmf(file, options, parts_.song);
   parts_.engine.SetPlayPosition(parts_.song, 0);
   parts_.view.SetLeftStep(0);
   parts_.shell.ShowPlayerPosition(0, 0);

@@ -20,8 +20,8 @@
 #include "app/features/audio_export.h"
 #include "app/ini_file.h"
 #include "app/qt/editor.h"
-#include "app/recording_messages.h"
 #include "core/range_commands.h"
+#include "support/recording_messages.h"
 #include "support/song_fixtures.h"
 
 namespace zym::app::test {
