@@ -16,6 +16,7 @@
 
 #include "app/commands/command_ids.h"
 #include "app/features/audio_export.h"
+#include "app/features/autosave_feature.h"
 #include "app/features/control_texts.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/edit_commands.h"
@@ -99,14 +100,6 @@ StepKey StepKeyOf(const QKeyEvent& event) {
   if (event.nativeScanCode() != 0) return StepKeyFromScanCode(event.nativeScanCode());
   return StepKeyFromQtKey(event.key());
 }
-
-int64_t NowSeconds() {
-  return static_cast<int64_t>(std::time(nullptr));
-}
-
-// "Overwrite?" under "File Already Exists", before a recovered song replaces its file.
-constexpr int kMsgOverwrite = 34;
-constexpr int kCaptionFileExists = 29;
 
 uint32_t NowMilliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -310,15 +303,17 @@ void Editor::BuildFeatures(bool expects_device) {
   links_ = std::make_unique<EditorLinks>(*parts_, *history_);
   playback_ = std::make_unique<Playback>(*parts_, *links_, expects_device);
   playback_->SetHasDevice(HasSoundDevice());
+  autosave_loop_ = std::make_unique<AutosaveLoop>(*this);
+  autosave_ = std::make_unique<AutosaveFeature>(*parts_, *autosave_loop_, options_.autosave_folder);
   files_ = std::make_unique<SongFiles>(*parts_, *history_, *playback_);
   files_->SetSongReplacedHandler([this] {
     track_bar_->SongReplaced();
-    SongReplacedByUser();
+    autosave_->SongReplacedByUser();
   });
   midi_import_ = std::make_unique<MidiImport>(*parts_, *history_, *files_);
   midi_import_->SetSongReplacedHandler([this] {
     track_bar_->SongReplaced();
-    SongReplacedByUser();
+    autosave_->SongReplacedByUser();
   });
   audio_export_ =
       std::make_unique<AudioExport>(*parts_, *options_.export_progress, settings_.audio_export);
@@ -379,9 +374,8 @@ void Editor::RegisterCommands() {
   dispatch_.Register(cmd::kPressRight,
                      [this](const CommandInfo&) { mouse_->RightPress(kMouseRight); });
   dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
-  // Save and Save As through the editor: a save ends the autosave of the song it wrote.
-  dispatch_.Register(cmd::kSave, [this](const CommandInfo&) { SaveCommand(false); });
-  dispatch_.Register(cmd::kSaveAs, [this](const CommandInfo&) { SaveCommand(true); });
+  // Save and Save As through the autosave: a save ends the autosave of the song it wrote.
+  autosave_->Register(dispatch_);
 }
 
 void Editor::Dispatch(int number) {
@@ -423,7 +417,7 @@ bool Editor::RequestExit() {
           MessageButton::Cancel)
     return false;
   // The user has answered: what was not saved is meant to go.
-  if (autosave_) autosave_->Remove();
+  autosave_->Remove();
   WriteSettings();
   playback_->Stop();
   if (output_) output_->CloseSoundDevice();
@@ -441,162 +435,68 @@ bool Editor::RequestExit() {
 
 // --- autosave ---
 
+// The autosave feature's timer and delayed calls on the editor's event loop.
+class Editor::AutosaveLoop final : public AutosaveHost {
+ public:
+  explicit AutosaveLoop(Editor& editor) : editor_(editor) {}
+  void MakeTimer(int interval_ms) override {
+    QWidget* window = editor_.window_.get();
+    timer_ = new QTimer(window);
+    timer_->setInterval(interval_ms);
+    QObject::connect(timer_, &QTimer::timeout, window, [this] { editor_.AutosaveTick(); });
+    // The modified mark comes and goes with the title.
+    QObject::connect(window, &QWidget::windowTitleChanged, timer_,
+                     [this] { editor_.FollowModified(); });
+  }
+  void SetTimerRunning(bool running) override {
+    if (running) {
+      timer_->start();
+    } else {
+      timer_->stop();
+    }
+  }
+  bool TimerRunning() const override { return timer_->isActive(); }
+  void Later(int milliseconds, std::function<void()> work) override {
+    QTimer::singleShot(milliseconds, editor_.window_.get(), std::move(work));
+  }
+  bool SaveSong(bool as) override { return as ? editor_.files_->SaveAs() : editor_.files_->Save(); }
+  void StopPlayback() override { editor_.playback_->Stop(); }
+  void ClearHistory() override { editor_.history_->Clear(); }
+  void TrackBarSongReplaced() override { editor_.track_bar_->SongReplaced(); }
+
+ private:
+  Editor& editor_;
+  QTimer* timer_ = nullptr;  // owned by the window
+};
+
 void Editor::StartAutosave(bool show) {
-  if (options_.autosave_folder.empty()) return;
-  autosave_ = std::make_unique<Autosave>(options_.autosave_folder);
-  // The lock is taken even with autosave off: the offer below must not take what a running
-  // editor is writing, and that editor must not take ours.
-  if (!autosave_->Claim()) {
-    std::fprintf(stderr, "zymbala: no autosave: %s\n", autosave_->Error().c_str());
-    // Only where autosave would run: a user who turned it off needs no word of it. Said once
-    // start-up has shown its other notices, so that none covers it.
-    if (settings_.autosave_seconds > 0)
-      start_notice_ = FillOwnText(OwnText::kAutosaveFailed, {autosave_->Error()});
-    return;
-  }
-  OfferRecovery(show);
-  autosave_->ReleaseLeft();
-  if (settings_.autosave_seconds <= 0) return;
-  autosave_timer_ = new QTimer(window_.get());
-  autosave_timer_->setInterval(settings_.autosave_seconds * 1000);
-  QObject::connect(autosave_timer_, &QTimer::timeout, window_.get(), [this] { AutosaveTick(); });
-  // It runs only while there is unsaved work, so an idle editor is not woken for nothing. The
-  // modified mark comes and goes with the title.
-  QObject::connect(window_.get(), &QWidget::windowTitleChanged, autosave_timer_,
-                   [this] { FollowModified(); });
-  FollowModified();
-}
-
-void Editor::FollowModified() {
-  if (!state_.modified) {
-    autosave_timer_->stop();
-  } else if (!autosave_timer_->isActive()) {
-    autosave_timer_->start();
-  }
-}
-
-void Editor::OfferRecovery(bool show) {
   RecoveryPresenter* presenter = options_.recovery;
   if (!presenter && show) {
     own_recovery_ = std::make_unique<QtRecoveryDialog>(window_.get());
     presenter = own_recovery_.get();
   }
-  if (!presenter) return;
-  std::vector<LeftAutosave> left = autosave_->LeftByOtherRuns();
-  while (!left.empty()) {
-    const RecoveryChoice choice = presenter->Offer(left);
-    if (choice.answer == RecoveryAnswer::kLater || choice.index >= left.size()) return;
-    if (choice.answer == RecoveryAnswer::kRecover) {
-      RecoverSong(left[choice.index]);
-      return;
-    }
-    DiscardLeft(left[choice.index]);
-    left.erase(left.begin() + static_cast<std::ptrdiff_t>(choice.index));
-  }
-}
-
-void Editor::RecoverSong(const LeftAutosave& left) {
-  const std::vector<uint8_t> bytes = ReadLeftSong(left);
-  playback_->Stop();
-  history_->Clear();
-  ResetSong(*song_);
-  if (const FileResult result = LoadSongFromBytes(*song_, bytes); !result) {
-    // The autosave stays where it is: nothing has replaced it.
-    options_.messages->ShowMessage(result.message, result.caption, MessageStyle::Plain);
-    ResetSong(*song_);
-    state_.ResetFileName();
-    state_.untitled = true;
-    state_.UpdateTitle(false);
-  } else {
-    if (left.original_path.empty()) {
-      state_.ResetFileName();
-    } else {
-      state_.current_file_name = left.original_path;
-    }
-    state_.untitled = left.original_path.empty();
-    state_.UpdateTitle(true);
-    recovered_ = !state_.untitled;
-    // What the crashed run last read or wrote of the song's file: a Save asks first if
-    // another program has changed it since.
-    if (const std::optional<FileStamp> stamp = FileStamp::FromText(left.original_stamp);
-        stamp && !state_.untitled)
-      state_.known_files.Remember(left.original_path, *stamp);
-    // The song's own default pan and volume, as opening it would load them.
-    if (!state_.untitled) song_->listener->SongFileLoaded(left.original_path);
-    // Ours before theirs goes: the song is never without a copy on disk.
-    if (const std::string why = autosave_->WriteNow(SerializeSong(*song_), left.original_path,
-                                                    NowSeconds(), left.original_stamp);
-        why.empty())
-      DiscardLeft(left);
-  }
-  engine_.SetPlayPosition(*song_, 0);
-  view_.SetLeftStep(0);
-  shell_->ShowPlayerPosition(0, 0);
-  track_bar_->SongReplaced();
-  ClearSelection(selection_, ClearReason::kSongReplaced);
-  shell_->ShowWait(song_->info.wait);
-  state_.ResetMidiPrograms();
-  ResetPrograms(midi_);
-  parts_->Redraw();
-}
-
-std::string Editor::OriginalStamp() const {
-  if (state_.untitled) return {};
-  const std::optional<FileStamp> stamp = state_.known_files.Find(state_.current_file_name);
-  return stamp ? stamp->ToText() : std::string();
+  // Said once start-up has shown its other notices, so that none covers it.
+  start_notice_ = autosave_->Start(presenter, settings_.autosave_seconds);
 }
 
 void Editor::AutosaveTick() {
-  if (!Autosaves()) return;
-  ReportAutosave();
-  if (!state_.modified) return;
-  autosave_->WriteInBackground(SerializeSong(*song_),
-                               state_.untitled ? std::string() : state_.current_file_name,
-                               NowSeconds(), OriginalStamp());
-  // A write takes a moment: its outcome is looked at soon, and again at the next tick.
-  QTimer::singleShot(kAutosaveReportMs, window_.get(), [this] { ReportAutosave(); });
+  autosave_->Tick();
 }
 
 void Editor::ReportAutosave() {
-  if (!autosave_) return;
-  const std::optional<std::string> why = autosave_->Poll();
-  if (!why) return;
-  if (const std::optional<std::string> notice = autosave_->FailureNotice(*why))
-    shell_->ShowInfo(*notice);
+  autosave_->Report();
+}
+
+void Editor::FollowModified() {
+  autosave_->FollowModified();
 }
 
 void Editor::KeepAutosave() {
-  if (!Autosaves()) return;
-  if (!state_.modified) {
-    autosave_->Wait();
-    return;
-  }
-  const std::string why = autosave_->WriteNow(
-      SerializeSong(*song_), state_.untitled ? std::string() : state_.current_file_name,
-      NowSeconds(), OriginalStamp());
-  if (!why.empty()) std::fprintf(stderr, "zymbala: autosave failed: %s\n", why.c_str());
+  if (autosave_) autosave_->Keep();
 }
 
-void Editor::SaveCommand(bool as) {
-  // The first Save of a recovered song confirms the overwrite; one of a file that another
-  // program changed since the crashed run read it asks Save's own question instead.
-  if (!as && recovered_ && !state_.untitled &&
-      !state_.known_files.ChangedByOthers(state_.current_file_name)) {
-    std::error_code ec;
-    if (std::filesystem::exists(state_.current_file_name, ec) &&
-        options_.messages->ShowMessage(kMsgOverwrite, kCaptionFileExists, MessageStyle::Confirm) ==
-            MessageButton::Cancel)
-      return;
-  }
-  if (as ? !files_->SaveAs() : !files_->Save()) return;
-  if (state_.modified) return;  // the write failed: the changes are still only in the autosave
-  recovered_ = false;
-  if (autosave_) autosave_->Remove();
-}
-
-void Editor::SongReplacedByUser() {
-  recovered_ = false;
-  if (autosave_) autosave_->Remove();
+Autosave* Editor::Autosaves() {
+  return autosave_ ? autosave_->Claimed() : nullptr;
 }
 
 bool Editor::CloseRequested() {
