@@ -394,10 +394,6 @@ void Editor::PollPlayback() {
   playback_->Poll(NowMilliseconds());
 }
 
-SongListener& Editor::SongEvents() {
-  return *links_;
-}
-
 void Editor::ShowPlayerPosition(int32_t measure, int32_t step) {
   links_->ShowPlayerPosition(measure, step);
 }

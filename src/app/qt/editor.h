@@ -132,19 +132,15 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   Selection& CurrentSelection() { return selection_; }
   AppState& State() { return state_; }
   RecentFileList& Recent() { return recent_; }
-  Settings& CurrentSettings() { return settings_; }
-  const std::string& SettingsPath() const { return settings_path_; }
   MidiExportOptions& MidiOptions() { return midi_; }
   CommandMenu& Menu() { return *menu_; }
   MainWindow& Window() { return *window_; }
   ui::PlayerBar& PlayerBar() { return *player_; }
   ui::TrackBar& TrackBar() { return *track_window_; }
   ui::EditToolbar& EditToolbar() { return *edit_window_; }
-  EditToolbarModel& EditToolbarState() { return *edit_toolbar_; }
   // The InfoLine as the user sees it: on the edit toolbar while that is shown.
   QString InfoLineText() const;
   TrackBarModel& TrackBarState() { return *track_bar_; }
-  MouseEditing& Mouse() { return *mouse_; }
   KeyboardPiano& Piano() { return *piano_; }
   QtMidiInput& MidiKeyboard() { return *midi_input_; }
   StepInput& Steps() { return *step_input_; }
@@ -152,8 +148,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
   // Null without an output (SoundOutput::kNone).
   const AudioOutput* Output() const { return output_.get(); }
-  // The song listener the document calls (the player position among others).
-  SongListener& SongEvents();
   void ShowPlayerPosition(int32_t measure, int32_t step);
   void FilesDropped(const std::vector<std::string>& paths) override;
 
