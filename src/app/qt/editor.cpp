@@ -535,22 +535,9 @@ bool Editor::ScoreKey(const QKeyEvent& event) {
   if (!started_) return false;
   const int vk = PianoKeyOf(event);
   if (KeyboardPiano::Handles(vk)) {
-    const std::array<int32_t, 256> lit = piano_->LitKeys();
-    const int sounding = piano_->SoundingKey(vk);
-    piano_->PianoKeyDown(vk, event.isAutoRepeat());
-    // As a MIDI keyboard's: at the step cursor, with the track's default volume.
-    const bool writes = sounding >= 0 && !event.isAutoRepeat() && step_input_->On();
-    if (writes) {
-      step_input_->WriteNote(sounding, std::nullopt);
-      playback_->PublishEdits();
-    }
-    // A key that starts to sound is told to a screen reader, with where the cursor went.
-    for (size_t key = 0; key < lit.size(); ++key) {
-      if (!piano_->LitKeys()[key] || lit[key]) continue;
-      std::string news = PianoKeyAnnouncement(static_cast<int>(key), song_->current_track);
-      if (writes) news += ", " + DescribeStep(*song_, song_->current_track, step_input_->Cursor());
-      shell_->Announce(news);
-    }
+    const PianoPress press = PressOnScore(*piano_, *step_input_, *song_, vk, event.isAutoRepeat());
+    if (press.wrote) playback_->PublishEdits();
+    for (const std::string& news : press.news) shell_->Announce(news);
     return true;
   }
   if (const StepKey step = StepKeyOf(event); step != StepKey::kNone) {
@@ -601,33 +588,31 @@ void Editor::ScoreExtraButton(int which) {
   track_bar_->StepTrack(which == 1 ? 1 : -1);
 }
 
+void Editor::WithEventPointer(QPoint at, bool alt, const std::function<void()>& work) {
+  shell_->SetEventPointer(at, alt);
+  work();
+  shell_->SetEventPointer(std::nullopt);
+}
+
 void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) {
   if (!started_) return;
   playback_->SetButtonHeld(true);
-  shell_->SetEventPointer(at, alt);
-  switch (button) {
-    case Qt::LeftButton:
+  WithEventPointer(at, alt, [&] {
+    if (button == Qt::LeftButton) {
       mouse_->LeftPress(flags);
-      break;
-    case Qt::RightButton:
+    } else if (button == Qt::RightButton) {
       mouse_->RightPress(flags);
-      break;
-    case Qt::MiddleButton:
+    } else if (button == Qt::MiddleButton) {
       mouse_->MiddlePress(flags);
-      break;
-    default:
-      break;
-  }
-  shell_->SetEventPointer(std::nullopt);
+    }
+  });
   playback_->PublishEdits();
 }
 
 void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
   if (!started_) return;
   ShowPointerPlace(at);
-  shell_->SetEventPointer(at, alt);
-  mouse_->PointerMove(flags);
-  shell_->SetEventPointer(std::nullopt);
+  WithEventPointer(at, alt, [&] { mouse_->PointerMove(flags); });
   playback_->PublishEdits();
 }
 
@@ -650,14 +635,14 @@ void Editor::ScoreMouseLeft() {
 
 void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
   if (!started_) return;
-  shell_->SetEventPointer(at);
-  if (button == Qt::LeftButton) {
-    mouse_->LeftRelease();
-  } else if (button == Qt::RightButton) {
-    mouse_->RightRelease();
-    window_->Score()->update();
-  }
-  shell_->SetEventPointer(std::nullopt);
+  WithEventPointer(at, false, [&] {
+    if (button == Qt::LeftButton) {
+      mouse_->LeftRelease();
+    } else if (button == Qt::RightButton) {
+      mouse_->RightRelease();
+      window_->Score()->update();
+    }
+  });
   playback_->SetButtonHeld(false);
   playback_->PublishEdits();
 }

@@ -176,6 +176,9 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void StartAutosave(bool show);
   // The status line's note and place under the pointer, empty off the note area.
   void ShowPointerPlace(QPoint at);
+  // The mouse handlers' adapter: the pointer of the event at hand is the one the mouse
+  // editing reads while `work` runs.
+  void WithEventPointer(QPoint at, bool alt, const std::function<void()>& work);
 
   EditorOptions options_;
   std::unique_ptr<SongData> song_;
