@@ -136,6 +136,20 @@ Editor::~Editor() {
 }
 
 void Editor::Start(const std::string& command_line, bool show) {
+  const bool expects_device = options_.sound == SoundOutput::kDevice;
+  LoadSettings();
+  MakeMainWindow();
+  LoadPictures();
+  OpenSound(expects_device);
+  MakeToolWindows();
+  BuildFeatures(expects_device);
+  WatchApplication();
+  ApplyStartSettings();
+  if (show) ShowWindows();
+  FinishStart(command_line, show);
+}
+
+void Editor::LoadSettings() {
   // Settings first: the window's place and size and the zoom come from them.
   settings_path_ = options_.settings_path.empty() ? ChooseSettingsPath(DetectSettingsPlace())
                                                   : options_.settings_path;
@@ -149,7 +163,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   midi_.repeat = ClampRepeat(settings_.midi_repeat);
   midi_.title = settings_.midi_title;
   midi_.copyright = settings_.midi_author;
+}
 
+void Editor::MakeMainWindow() {
   view_.note_width = settings_.note_width;
   window_ = std::make_unique<MainWindow>(renderer_.BackSurface(), *this, *this);
   if (!options_.messages) {
@@ -191,7 +207,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   window_->addAction(play_key);
   QObject::connect(play_key, &QAction::triggered, window_.get(), [this] { TogglePlay(); });
   PlaceMainWindow(*window_, settings_);
+}
 
+void Editor::LoadPictures() {
   themes_folder_ = PrepareThemesFolder();
   // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
   DropMissingThemePath(settings_);
@@ -200,8 +218,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   // one would only cost start-up time and memory that a small window never uses.
   renderer_.CreateBackSurface(window_->width(), window_->height());
   renderer_.LoadScoreBitmaps();
+}
 
-  const bool expects_device = options_.sound == SoundOutput::kDevice;
+void Editor::OpenSound(bool expects_device) {
   if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
     if (options_.sink_tap) output_->SetSinkTap(options_.sink_tap);
@@ -211,7 +230,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   engine_.LoadWaveTable();
   // The band-limiting of the voices waits until the window is painted.
   engine_.DeferVoiceBuilds(true);
+}
 
+void Editor::MakeToolWindows() {
   player_ = new ui::PlayerBar(window_.get(), [this](int id) { PlayerCommand(id); });
   track_window_ = new ui::TrackBar(
       window_.get(), [this](int id) { track_bar_->ClickButton(id); },
@@ -236,8 +257,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   playback_timer_ = new QTimer(window_.get());
   playback_timer_->setInterval(15);
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
+}
 
-  BuildFeatures(expects_device);
+void Editor::WatchApplication() {
   // A key released while another program has the keyboard never reaches us.
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
                    [this](Qt::ApplicationState state) {
@@ -248,7 +270,9 @@ void Editor::Start(const std::string& command_line, bool show) {
                    });
   view_.InitViewScrolling(settings_.vpos);
   engine_.SetPlayPosition(*song_, 0);
+}
 
+void Editor::ApplyStartSettings() {
   ResetSong(*song_);
   menu_->SetGrayed(cmd::kZoomOut, view_.note_width == kMinNoteWidth);
   menu_->SetGrayed(cmd::kZoomIn, view_.note_width == kMaxNoteWidth);
@@ -259,17 +283,20 @@ void Editor::Start(const std::string& command_line, bool show) {
   track_bar_->Start();
   edit_toolbar_->Start();
   renderer_.DrawScore();
+}
 
-  if (show) {
-    if (StartsMaximised(settings_)) {
-      window_->showMaximized();
-    } else {
-      window_->show();
-    }
-    player_->show();
-    track_window_->show();
-    if (state_.edit_toolbar_visible) edit_window_->show();
+void Editor::ShowWindows() {
+  if (StartsMaximised(settings_)) {
+    window_->showMaximized();
+  } else {
+    window_->show();
   }
+  player_->show();
+  track_window_->show();
+  if (state_.edit_toolbar_visible) edit_window_->show();
+}
+
+void Editor::FinishStart(const std::string& command_line, bool show) {
   state_.UpdateTitle(false);
   history_->Clear();
   started_ = true;

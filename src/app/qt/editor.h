@@ -170,7 +170,17 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void Scrolled(ScrollBarKind bar, int action, int32_t thumb) override;
 
  private:
+  // Start's phases, in order.
+  void LoadSettings();
+  void MakeMainWindow();
+  void LoadPictures();
+  void OpenSound(bool expects_device);
+  void MakeToolWindows();
   void BuildFeatures(bool expects_device);
+  void WatchApplication();
+  void ApplyStartSettings();
+  void ShowWindows();
+  void FinishStart(const std::string& command_line, bool show);
   void RegisterCommands();
   void WriteSettings();
   void StartAutosave(bool show);
