@@ -380,20 +380,16 @@ void Editor::BuildFeatures(bool expects_device) {
   RegisterCommands();
 }
 
+// Each feature registers the commands it carries out; the dispatch refuses a number twice.
+template <typename... Features>
+static void RegisterAll(CommandDispatch& dispatch, Features&... features) {
+  (features.Register(dispatch), ...);
+}
+
 void Editor::RegisterCommands() {
-  history_->Register(dispatch_);
-  playback_->Register(dispatch_);
-  files_->Register(dispatch_);
-  midi_import_->Register(dispatch_);
-  audio_export_->Register(dispatch_);
-  edit_->Register(dispatch_);
-  track_bar_->Register(dispatch_);
-  edit_toolbar_->Register(dispatch_);
-  range_dialogs_->Register(dispatch_);
-  song_properties_->Register(dispatch_);
-  small_dialogs_->Register(dispatch_);
-  default_pan_volume_->Register(dispatch_);
-  instruments_->Register(dispatch_);
+  RegisterAll(dispatch_, *history_, *playback_, *files_, *autosave_, *midi_import_, *audio_export_,
+              *edit_, *track_bar_, *edit_toolbar_, *range_dialogs_, *song_properties_,
+              *small_dialogs_, *default_pan_volume_, *instruments_);
   // P and O: a press where the pointer is, with that button's flag alone. The mouse editing
   // lives below the shell and knows no commands, so its keys are wired here.
   dispatch_.Register(cmd::kPressLeft,
@@ -401,8 +397,6 @@ void Editor::RegisterCommands() {
   dispatch_.Register(cmd::kPressRight,
                      [this](const CommandInfo&) { mouse_->RightPress(kMouseRight); });
   dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
-  // Save and Save As through the autosave: a save ends the autosave of the song it wrote.
-  autosave_->Register(dispatch_);
 }
 
 void Editor::Dispatch(int number) {
