@@ -390,12 +390,9 @@ void Editor::RegisterCommands() {
   RegisterAll(dispatch_, *history_, *playback_, *files_, *autosave_, *midi_import_, *audio_export_,
               *edit_, *track_bar_, *edit_toolbar_, *range_dialogs_, *song_properties_,
               *small_dialogs_, *default_pan_volume_, *instruments_);
-  // P and O: a press where the pointer is, with that button's flag alone. The mouse editing
-  // lives below the shell and knows no commands, so its keys are wired here.
-  dispatch_.Register(cmd::kPressLeft,
-                     [this](const CommandInfo&) { mouse_->LeftPress(kMouseLeft); });
-  dispatch_.Register(cmd::kPressRight,
-                     [this](const CommandInfo&) { mouse_->RightPress(kMouseRight); });
+  // The mouse editing lives below the commands: its keys are wired here.
+  dispatch_.Register(cmd::kPressLeft, [this](const CommandInfo&) { mouse_->KeyPressLeft(); });
+  dispatch_.Register(cmd::kPressRight, [this](const CommandInfo&) { mouse_->KeyPressRight(); });
   dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
 }
 
