@@ -63,6 +63,9 @@ class MouseEditing {
   MouseEditingPrefs prefs;
 
   void LeftPress(uint32_t flags);
+  // The P and O keys: a press where the pointer is, with that button's flag alone.
+  void KeyPressLeft() { LeftPress(kMouseLeft); }
+  void KeyPressRight() { RightPress(kMouseRight); }
   void MiddlePress(uint32_t flags);
   void RightPress(uint32_t flags);
   void PointerMove(uint32_t flags);

@@ -1,15 +1,25 @@
 #include "app/commands/command_dispatch.h"
 
+#include <cstdio>
+
 namespace zym::app {
 
-void CommandDispatch::Register(int command, Handler handler) {
-  handlers_[command] = std::move(handler);
+bool CommandDispatch::Register(int command, Handler handler) {
+  if (!handlers_.try_emplace(command, std::move(handler)).second) {
+    // Two features claiming one command is a wiring fault: the first keeps it.
+    std::fprintf(stderr, "zymbala: command %d has a handler already\n", command);
+    ++refused_;
+    return false;
+  }
+  return true;
 }
 
-void CommandDispatch::RegisterRange(int first, int count,
+bool CommandDispatch::RegisterRange(int first, int count,
                                     const std::function<void(int index)>& handler) {
+  bool all = true;
   for (int i = 0; i < count; ++i)
-    Register(first + i, [handler, i](const CommandInfo&) { handler(i); });
+    all = Register(first + i, [handler, i](const CommandInfo&) { handler(i); }) && all;
+  return all;
 }
 
 bool CommandDispatch::Run(const CommandInfo& info) const {
@@ -17,6 +27,13 @@ bool CommandDispatch::Run(const CommandInfo& info) const {
   if (it == handlers_.end()) return false;
   it->second(info);
   return true;
+}
+
+std::vector<int> CommandDispatch::Commands() const {
+  std::vector<int> numbers;
+  numbers.reserve(handlers_.size());
+  for (const auto& [command, handler] : handlers_) numbers.push_back(command);
+  return numbers;
 }
 
 }  // namespace zym::app

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+#include "app/features/control_texts.h"
+#include "app/features/step_input.h"
+
 namespace zym::app {
 
 namespace {
@@ -179,6 +182,24 @@ int PianoVirtualKeyFromQtKey(int qt_key) {
   for (const QtKey& k : kQtPunctuation)
     if (k.qt_key == qt_key) return k.vk;
   return 0;
+}
+
+PianoPress PressOnScore(KeyboardPiano& piano, StepInput& steps, const SongData& song, int vk,
+                        bool repeat) {
+  const std::array<int32_t, 256> lit = piano.LitKeys();
+  const int sounding = piano.SoundingKey(vk);
+  piano.PianoKeyDown(vk, repeat);
+  PianoPress press;
+  press.wrote = sounding >= 0 && !repeat && steps.On();
+  if (press.wrote) steps.WriteNote(sounding, std::nullopt);
+  // A key that starts to sound is told, with where the cursor went.
+  for (size_t key = 0; key < lit.size(); ++key) {
+    if (!piano.LitKeys()[key] || lit[key]) continue;
+    std::string news = PianoKeyAnnouncement(static_cast<int>(key), song.current_track);
+    if (press.wrote) news += ", " + DescribeStep(song, song.current_track, steps.Cursor());
+    press.news.push_back(std::move(news));
+  }
+  return press;
 }
 
 }  // namespace zym::app

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zym::app {
 
@@ -85,5 +87,24 @@ int PianoVirtualKeyFromScanCode(uint32_t x11_keycode);
 // of 102-key layouts has no symbol of its own there (it gives < and >, which are Shift with
 // comma and period), so it is reached only through the key code. 0 for any other key.
 int PianoVirtualKeyFromQtKey(int qt_key);
+
+}  // namespace zym::app
+
+namespace zym {
+struct SongData;
+}
+
+namespace zym::app {
+
+class StepInput;
+
+// A piano key pressed on the score: it sounds, and with Step Input on a key that starts to
+// sound is written at the step cursor as a MIDI keyboard's is (the track's default volume).
+struct PianoPress {
+  bool wrote = false;             // the song changed
+  std::vector<std::string> news;  // for a screen reader: each key that lit, and the cursor
+};
+PianoPress PressOnScore(KeyboardPiano& piano, StepInput& steps, const SongData& song, int vk,
+                        bool repeat);
 
 }  // namespace zym::app

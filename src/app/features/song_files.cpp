@@ -43,8 +43,6 @@ void SongFiles::Register(CommandDispatch& dispatch) {
     if (!parts_.recent.IsEmpty(0)) OpenRecent(0);
   });
   dispatch.RegisterRange(kFirstRecentCommand, kRecentCount, [this](int p) { OpenRecent(p); });
-  dispatch.Register(cmd::kSave, [this](const CommandInfo&) { Save(); });
-  dispatch.Register(cmd::kSaveAs, [this](const CommandInfo&) { SaveAs(); });
   dispatch.Register(cmd::kExportMidi, [this](const CommandInfo&) { ExportMidi(); });
 }
 

@@ -20,6 +20,8 @@ class SongFiles {
  public:
   SongFiles(EditorParts& parts, History& history, Playback& playback)
       : parts_(parts), history_(history), playback_(playback) {}
+  // Save and Save As are not among them: the autosave feature carries them out through
+  // Save() and SaveAs(), since a save also ends the song's autosave.
   void Register(CommandDispatch& dispatch);
   // Called after every new, opened or dropped song (the track bar shows track "1" again).
   void SetSongReplacedHandler(std::function<void()> handler) {

@@ -16,6 +16,7 @@
 
 #include "app/commands/command_ids.h"
 #include "app/features/audio_export.h"
+#include "app/features/autosave_feature.h"
 #include "app/features/control_texts.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/edit_commands.h"
@@ -100,14 +101,6 @@ StepKey StepKeyOf(const QKeyEvent& event) {
   return StepKeyFromQtKey(event.key());
 }
 
-int64_t NowSeconds() {
-  return static_cast<int64_t>(std::time(nullptr));
-}
-
-// "Overwrite?" under "File Already Exists", before a recovered song replaces its file.
-constexpr int kMsgOverwrite = 34;
-constexpr int kCaptionFileExists = 29;
-
 uint32_t NowMilliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
@@ -143,6 +136,20 @@ Editor::~Editor() {
 }
 
 void Editor::Start(const std::string& command_line, bool show) {
+  const bool expects_device = options_.sound == SoundOutput::kDevice;
+  LoadSettings();
+  MakeMainWindow();
+  LoadPictures();
+  OpenSound(expects_device);
+  MakeToolWindows();
+  BuildFeatures(expects_device);
+  WatchApplication();
+  ApplyStartSettings();
+  if (show) ShowWindows();
+  FinishStart(command_line, show);
+}
+
+void Editor::LoadSettings() {
   // Settings first: the window's place and size and the zoom come from them.
   settings_path_ = options_.settings_path.empty() ? ChooseSettingsPath(DetectSettingsPlace())
                                                   : options_.settings_path;
@@ -156,7 +163,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   midi_.repeat = ClampRepeat(settings_.midi_repeat);
   midi_.title = settings_.midi_title;
   midi_.copyright = settings_.midi_author;
+}
 
+void Editor::MakeMainWindow() {
   view_.note_width = settings_.note_width;
   window_ = std::make_unique<MainWindow>(renderer_.BackSurface(), *this, *this);
   if (!options_.messages) {
@@ -198,7 +207,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   window_->addAction(play_key);
   QObject::connect(play_key, &QAction::triggered, window_.get(), [this] { TogglePlay(); });
   PlaceMainWindow(*window_, settings_);
+}
 
+void Editor::LoadPictures() {
   themes_folder_ = PrepareThemesFolder();
   // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
   DropMissingThemePath(settings_);
@@ -207,8 +218,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   // one would only cost start-up time and memory that a small window never uses.
   renderer_.CreateBackSurface(window_->width(), window_->height());
   renderer_.LoadScoreBitmaps();
+}
 
-  const bool expects_device = options_.sound == SoundOutput::kDevice;
+void Editor::OpenSound(bool expects_device) {
   if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
     if (options_.sink_tap) output_->SetSinkTap(options_.sink_tap);
@@ -218,7 +230,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   engine_.LoadWaveTable();
   // The band-limiting of the voices waits until the window is painted.
   engine_.DeferVoiceBuilds(true);
+}
 
+void Editor::MakeToolWindows() {
   player_ = new ui::PlayerBar(window_.get(), [this](int id) { PlayerCommand(id); });
   track_window_ = new ui::TrackBar(
       window_.get(), [this](int id) { track_bar_->ClickButton(id); },
@@ -243,8 +257,9 @@ void Editor::Start(const std::string& command_line, bool show) {
   playback_timer_ = new QTimer(window_.get());
   playback_timer_->setInterval(15);
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
+}
 
-  BuildFeatures(expects_device);
+void Editor::WatchApplication() {
   // A key released while another program has the keyboard never reaches us.
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
                    [this](Qt::ApplicationState state) {
@@ -255,7 +270,9 @@ void Editor::Start(const std::string& command_line, bool show) {
                    });
   view_.InitViewScrolling(settings_.vpos);
   engine_.SetPlayPosition(*song_, 0);
+}
 
+void Editor::ApplyStartSettings() {
   ResetSong(*song_);
   menu_->SetGrayed(cmd::kZoomOut, view_.note_width == kMinNoteWidth);
   menu_->SetGrayed(cmd::kZoomIn, view_.note_width == kMaxNoteWidth);
@@ -266,17 +283,20 @@ void Editor::Start(const std::string& command_line, bool show) {
   track_bar_->Start();
   edit_toolbar_->Start();
   renderer_.DrawScore();
+}
 
-  if (show) {
-    if (StartsMaximised(settings_)) {
-      window_->showMaximized();
-    } else {
-      window_->show();
-    }
-    player_->show();
-    track_window_->show();
-    if (state_.edit_toolbar_visible) edit_window_->show();
+void Editor::ShowWindows() {
+  if (StartsMaximised(settings_)) {
+    window_->showMaximized();
+  } else {
+    window_->show();
   }
+  player_->show();
+  track_window_->show();
+  if (state_.edit_toolbar_visible) edit_window_->show();
+}
+
+void Editor::FinishStart(const std::string& command_line, bool show) {
   state_.UpdateTitle(false);
   history_->Clear();
   started_ = true;
@@ -310,15 +330,17 @@ void Editor::BuildFeatures(bool expects_device) {
   links_ = std::make_unique<EditorLinks>(*parts_, *history_);
   playback_ = std::make_unique<Playback>(*parts_, *links_, expects_device);
   playback_->SetHasDevice(HasSoundDevice());
+  autosave_loop_ = std::make_unique<AutosaveLoop>(*this);
+  autosave_ = std::make_unique<AutosaveFeature>(*parts_, *autosave_loop_, options_.autosave_folder);
   files_ = std::make_unique<SongFiles>(*parts_, *history_, *playback_);
   files_->SetSongReplacedHandler([this] {
     track_bar_->SongReplaced();
-    SongReplacedByUser();
+    autosave_->SongReplacedByUser();
   });
   midi_import_ = std::make_unique<MidiImport>(*parts_, *history_, *files_);
   midi_import_->SetSongReplacedHandler([this] {
     track_bar_->SongReplaced();
-    SongReplacedByUser();
+    autosave_->SongReplacedByUser();
   });
   audio_export_ =
       std::make_unique<AudioExport>(*parts_, *options_.export_progress, settings_.audio_export);
@@ -358,30 +380,20 @@ void Editor::BuildFeatures(bool expects_device) {
   RegisterCommands();
 }
 
+// Each feature registers the commands it carries out; the dispatch refuses a number twice.
+template <typename... Features>
+static void RegisterAll(CommandDispatch& dispatch, Features&... features) {
+  (features.Register(dispatch), ...);
+}
+
 void Editor::RegisterCommands() {
-  history_->Register(dispatch_);
-  playback_->Register(dispatch_);
-  files_->Register(dispatch_);
-  midi_import_->Register(dispatch_);
-  audio_export_->Register(dispatch_);
-  edit_->Register(dispatch_);
-  track_bar_->Register(dispatch_);
-  edit_toolbar_->Register(dispatch_);
-  range_dialogs_->Register(dispatch_);
-  song_properties_->Register(dispatch_);
-  small_dialogs_->Register(dispatch_);
-  default_pan_volume_->Register(dispatch_);
-  instruments_->Register(dispatch_);
-  // P and O: a press where the pointer is, with that button's flag alone. The mouse editing
-  // lives below the shell and knows no commands, so its keys are wired here.
-  dispatch_.Register(cmd::kPressLeft,
-                     [this](const CommandInfo&) { mouse_->LeftPress(kMouseLeft); });
-  dispatch_.Register(cmd::kPressRight,
-                     [this](const CommandInfo&) { mouse_->RightPress(kMouseRight); });
+  RegisterAll(dispatch_, *history_, *playback_, *files_, *autosave_, *midi_import_, *audio_export_,
+              *edit_, *track_bar_, *edit_toolbar_, *range_dialogs_, *song_properties_,
+              *small_dialogs_, *default_pan_volume_, *instruments_);
+  // The mouse editing lives below the commands: its keys are wired here.
+  dispatch_.Register(cmd::kPressLeft, [this](const CommandInfo&) { mouse_->KeyPressLeft(); });
+  dispatch_.Register(cmd::kPressRight, [this](const CommandInfo&) { mouse_->KeyPressRight(); });
   dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
-  // Save and Save As through the editor: a save ends the autosave of the song it wrote.
-  dispatch_.Register(cmd::kSave, [this](const CommandInfo&) { SaveCommand(false); });
-  dispatch_.Register(cmd::kSaveAs, [this](const CommandInfo&) { SaveCommand(true); });
 }
 
 void Editor::Dispatch(int number) {
@@ -398,10 +410,6 @@ void Editor::TogglePlay() {
 
 void Editor::PollPlayback() {
   playback_->Poll(NowMilliseconds());
-}
-
-SongListener& Editor::SongEvents() {
-  return *links_;
 }
 
 void Editor::ShowPlayerPosition(int32_t measure, int32_t step) {
@@ -423,7 +431,7 @@ bool Editor::RequestExit() {
           MessageButton::Cancel)
     return false;
   // The user has answered: what was not saved is meant to go.
-  if (autosave_) autosave_->Remove();
+  autosave_->Remove();
   WriteSettings();
   playback_->Stop();
   if (output_) output_->CloseSoundDevice();
@@ -441,162 +449,68 @@ bool Editor::RequestExit() {
 
 // --- autosave ---
 
+// The autosave feature's timer and delayed calls on the editor's event loop.
+class Editor::AutosaveLoop final : public AutosaveHost {
+ public:
+  explicit AutosaveLoop(Editor& editor) : editor_(editor) {}
+  void MakeTimer(int interval_ms) override {
+    QWidget* window = editor_.window_.get();
+    timer_ = new QTimer(window);
+    timer_->setInterval(interval_ms);
+    QObject::connect(timer_, &QTimer::timeout, window, [this] { editor_.AutosaveTick(); });
+    // The modified mark comes and goes with the title.
+    QObject::connect(window, &QWidget::windowTitleChanged, timer_,
+                     [this] { editor_.FollowModified(); });
+  }
+  void SetTimerRunning(bool running) override {
+    if (running) {
+      timer_->start();
+    } else {
+      timer_->stop();
+    }
+  }
+  bool TimerRunning() const override { return timer_->isActive(); }
+  void Later(int milliseconds, std::function<void()> work) override {
+    QTimer::singleShot(milliseconds, editor_.window_.get(), std::move(work));
+  }
+  bool SaveSong(bool as) override { return as ? editor_.files_->SaveAs() : editor_.files_->Save(); }
+  void StopPlayback() override { editor_.playback_->Stop(); }
+  void ClearHistory() override { editor_.history_->Clear(); }
+  void TrackBarSongReplaced() override { editor_.track_bar_->SongReplaced(); }
+
+ private:
+  Editor& editor_;
+  QTimer* timer_ = nullptr;  // owned by the window
+};
+
 void Editor::StartAutosave(bool show) {
-  if (options_.autosave_folder.empty()) return;
-  autosave_ = std::make_unique<Autosave>(options_.autosave_folder);
-  // The lock is taken even with autosave off: the offer below must not take what a running
-  // editor is writing, and that editor must not take ours.
-  if (!autosave_->Claim()) {
-    std::fprintf(stderr, "zymbala: no autosave: %s\n", autosave_->Error().c_str());
-    // Only where autosave would run: a user who turned it off needs no word of it. Said once
-    // start-up has shown its other notices, so that none covers it.
-    if (settings_.autosave_seconds > 0)
-      start_notice_ = FillOwnText(OwnText::kAutosaveFailed, {autosave_->Error()});
-    return;
-  }
-  OfferRecovery(show);
-  autosave_->ReleaseLeft();
-  if (settings_.autosave_seconds <= 0) return;
-  autosave_timer_ = new QTimer(window_.get());
-  autosave_timer_->setInterval(settings_.autosave_seconds * 1000);
-  QObject::connect(autosave_timer_, &QTimer::timeout, window_.get(), [this] { AutosaveTick(); });
-  // It runs only while there is unsaved work, so an idle editor is not woken for nothing. The
-  // modified mark comes and goes with the title.
-  QObject::connect(window_.get(), &QWidget::windowTitleChanged, autosave_timer_,
-                   [this] { FollowModified(); });
-  FollowModified();
-}
-
-void Editor::FollowModified() {
-  if (!state_.modified) {
-    autosave_timer_->stop();
-  } else if (!autosave_timer_->isActive()) {
-    autosave_timer_->start();
-  }
-}
-
-void Editor::OfferRecovery(bool show) {
   RecoveryPresenter* presenter = options_.recovery;
   if (!presenter && show) {
     own_recovery_ = std::make_unique<QtRecoveryDialog>(window_.get());
     presenter = own_recovery_.get();
   }
-  if (!presenter) return;
-  std::vector<LeftAutosave> left = autosave_->LeftByOtherRuns();
-  while (!left.empty()) {
-    const RecoveryChoice choice = presenter->Offer(left);
-    if (choice.answer == RecoveryAnswer::kLater || choice.index >= left.size()) return;
-    if (choice.answer == RecoveryAnswer::kRecover) {
-      RecoverSong(left[choice.index]);
-      return;
-    }
-    DiscardLeft(left[choice.index]);
-    left.erase(left.begin() + static_cast<std::ptrdiff_t>(choice.index));
-  }
-}
-
-void Editor::RecoverSong(const LeftAutosave& left) {
-  const std::vector<uint8_t> bytes = ReadLeftSong(left);
-  playback_->Stop();
-  history_->Clear();
-  ResetSong(*song_);
-  if (const FileResult result = LoadSongFromBytes(*song_, bytes); !result) {
-    // The autosave stays where it is: nothing has replaced it.
-    options_.messages->ShowMessage(result.message, result.caption, MessageStyle::Plain);
-    ResetSong(*song_);
-    state_.ResetFileName();
-    state_.untitled = true;
-    state_.UpdateTitle(false);
-  } else {
-    if (left.original_path.empty()) {
-      state_.ResetFileName();
-    } else {
-      state_.current_file_name = left.original_path;
-    }
-    state_.untitled = left.original_path.empty();
-    state_.UpdateTitle(true);
-    recovered_ = !state_.untitled;
-    // What the crashed run last read or wrote of the song's file: a Save asks first if
-    // another program has changed it since.
-    if (const std::optional<FileStamp> stamp = FileStamp::FromText(left.original_stamp);
-        stamp && !state_.untitled)
-      state_.known_files.Remember(left.original_path, *stamp);
-    // The song's own default pan and volume, as opening it would load them.
-    if (!state_.untitled) song_->listener->SongFileLoaded(left.original_path);
-    // Ours before theirs goes: the song is never without a copy on disk.
-    if (const std::string why = autosave_->WriteNow(SerializeSong(*song_), left.original_path,
-                                                    NowSeconds(), left.original_stamp);
-        why.empty())
-      DiscardLeft(left);
-  }
-  engine_.SetPlayPosition(*song_, 0);
-  view_.SetLeftStep(0);
-  shell_->ShowPlayerPosition(0, 0);
-  track_bar_->SongReplaced();
-  ClearSelection(selection_, ClearReason::kSongReplaced);
-  shell_->ShowWait(song_->info.wait);
-  state_.ResetMidiPrograms();
-  ResetPrograms(midi_);
-  parts_->Redraw();
-}
-
-std::string Editor::OriginalStamp() const {
-  if (state_.untitled) return {};
-  const std::optional<FileStamp> stamp = state_.known_files.Find(state_.current_file_name);
-  return stamp ? stamp->ToText() : std::string();
+  // Said once start-up has shown its other notices, so that none covers it.
+  start_notice_ = autosave_->Start(presenter, settings_.autosave_seconds);
 }
 
 void Editor::AutosaveTick() {
-  if (!Autosaves()) return;
-  ReportAutosave();
-  if (!state_.modified) return;
-  autosave_->WriteInBackground(SerializeSong(*song_),
-                               state_.untitled ? std::string() : state_.current_file_name,
-                               NowSeconds(), OriginalStamp());
-  // A write takes a moment: its outcome is looked at soon, and again at the next tick.
-  QTimer::singleShot(kAutosaveReportMs, window_.get(), [this] { ReportAutosave(); });
+  autosave_->Tick();
 }
 
 void Editor::ReportAutosave() {
-  if (!autosave_) return;
-  const std::optional<std::string> why = autosave_->Poll();
-  if (!why) return;
-  if (const std::optional<std::string> notice = autosave_->FailureNotice(*why))
-    shell_->ShowInfo(*notice);
+  autosave_->Report();
+}
+
+void Editor::FollowModified() {
+  autosave_->FollowModified();
 }
 
 void Editor::KeepAutosave() {
-  if (!Autosaves()) return;
-  if (!state_.modified) {
-    autosave_->Wait();
-    return;
-  }
-  const std::string why = autosave_->WriteNow(
-      SerializeSong(*song_), state_.untitled ? std::string() : state_.current_file_name,
-      NowSeconds(), OriginalStamp());
-  if (!why.empty()) std::fprintf(stderr, "zymbala: autosave failed: %s\n", why.c_str());
+  if (autosave_) autosave_->Keep();
 }
 
-void Editor::SaveCommand(bool as) {
-  // The first Save of a recovered song confirms the overwrite; one of a file that another
-  // program changed since the crashed run read it asks Save's own question instead.
-  if (!as && recovered_ && !state_.untitled &&
-      !state_.known_files.ChangedByOthers(state_.current_file_name)) {
-    std::error_code ec;
-    if (std::filesystem::exists(state_.current_file_name, ec) &&
-        options_.messages->ShowMessage(kMsgOverwrite, kCaptionFileExists, MessageStyle::Confirm) ==
-            MessageButton::Cancel)
-      return;
-  }
-  if (as ? !files_->SaveAs() : !files_->Save()) return;
-  if (state_.modified) return;  // the write failed: the changes are still only in the autosave
-  recovered_ = false;
-  if (autosave_) autosave_->Remove();
-}
-
-void Editor::SongReplacedByUser() {
-  recovered_ = false;
-  if (autosave_) autosave_->Remove();
+Autosave* Editor::Autosaves() {
+  return autosave_ ? autosave_->Claimed() : nullptr;
 }
 
 bool Editor::CloseRequested() {
@@ -639,22 +553,9 @@ bool Editor::ScoreKey(const QKeyEvent& event) {
   if (!started_) return false;
   const int vk = PianoKeyOf(event);
   if (KeyboardPiano::Handles(vk)) {
-    const std::array<int32_t, 256> lit = piano_->LitKeys();
-    const int sounding = piano_->SoundingKey(vk);
-    piano_->PianoKeyDown(vk, event.isAutoRepeat());
-    // As a MIDI keyboard's: at the step cursor, with the track's default volume.
-    const bool writes = sounding >= 0 && !event.isAutoRepeat() && step_input_->On();
-    if (writes) {
-      step_input_->WriteNote(sounding, std::nullopt);
-      playback_->PublishEdits();
-    }
-    // A key that starts to sound is told to a screen reader, with where the cursor went.
-    for (size_t key = 0; key < lit.size(); ++key) {
-      if (!piano_->LitKeys()[key] || lit[key]) continue;
-      std::string news = PianoKeyAnnouncement(static_cast<int>(key), song_->current_track);
-      if (writes) news += ", " + DescribeStep(*song_, song_->current_track, step_input_->Cursor());
-      shell_->Announce(news);
-    }
+    const PianoPress press = PressOnScore(*piano_, *step_input_, *song_, vk, event.isAutoRepeat());
+    if (press.wrote) playback_->PublishEdits();
+    for (const std::string& news : press.news) shell_->Announce(news);
     return true;
   }
   if (const StepKey step = StepKeyOf(event); step != StepKey::kNone) {
@@ -705,33 +606,31 @@ void Editor::ScoreExtraButton(int which) {
   track_bar_->StepTrack(which == 1 ? 1 : -1);
 }
 
+void Editor::WithEventPointer(QPoint at, bool alt, const std::function<void()>& work) {
+  shell_->SetEventPointer(at, alt);
+  work();
+  shell_->SetEventPointer(std::nullopt);
+}
+
 void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) {
   if (!started_) return;
   playback_->SetButtonHeld(true);
-  shell_->SetEventPointer(at, alt);
-  switch (button) {
-    case Qt::LeftButton:
+  WithEventPointer(at, alt, [&] {
+    if (button == Qt::LeftButton) {
       mouse_->LeftPress(flags);
-      break;
-    case Qt::RightButton:
+    } else if (button == Qt::RightButton) {
       mouse_->RightPress(flags);
-      break;
-    case Qt::MiddleButton:
+    } else if (button == Qt::MiddleButton) {
       mouse_->MiddlePress(flags);
-      break;
-    default:
-      break;
-  }
-  shell_->SetEventPointer(std::nullopt);
+    }
+  });
   playback_->PublishEdits();
 }
 
 void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
   if (!started_) return;
   ShowPointerPlace(at);
-  shell_->SetEventPointer(at, alt);
-  mouse_->PointerMove(flags);
-  shell_->SetEventPointer(std::nullopt);
+  WithEventPointer(at, alt, [&] { mouse_->PointerMove(flags); });
   playback_->PublishEdits();
 }
 
@@ -754,14 +653,14 @@ void Editor::ScoreMouseLeft() {
 
 void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
   if (!started_) return;
-  shell_->SetEventPointer(at);
-  if (button == Qt::LeftButton) {
-    mouse_->LeftRelease();
-  } else if (button == Qt::RightButton) {
-    mouse_->RightRelease();
-    window_->Score()->update();
-  }
-  shell_->SetEventPointer(std::nullopt);
+  WithEventPointer(at, false, [&] {
+    if (button == Qt::LeftButton) {
+      mouse_->LeftRelease();
+    } else if (button == Qt::RightButton) {
+      mouse_->RightRelease();
+      window_->Score()->update();
+    }
+  });
   playback_->SetButtonHeld(false);
   playback_->PublishEdits();
 }

@@ -44,6 +44,7 @@ class MouseEditing;
 namespace zym::app {
 
 class AudioExport;
+class AutosaveFeature;
 class EditCommands;
 class ExportProgress;
 class EditToolbarModel;
@@ -102,6 +103,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
 
   // A command number from a menu item, a key or a tool window, as the command table takes it.
   void Dispatch(int number);
+  // The handlers the features registered.
+  const CommandDispatch& Commands() const { return dispatch_; }
   // The player bar's commands 1002, 1003, 1017, 1041, 1044, 1215, 1216.
   void PlayerCommand(int id);
   // F5 and numpad 0: Stop while playing, else Play.
@@ -120,7 +123,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   // An end by signal: the autosave of a modified song is brought up to date and kept.
   void KeepAutosave();
   // Null when autosave is off or its folder could not be claimed.
-  Autosave* Autosaves() { return autosave_ && autosave_->Claimed() ? autosave_.get() : nullptr; }
+  Autosave* Autosaves();
 
   bool Playing() const { return engine_.Playing(); }
   SongData& Song() { return *song_; }
@@ -131,19 +134,15 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   // The registered handlers, for the check that the command table and they agree.
   const CommandDispatch& Commands() const { return dispatch_; }
   RecentFileList& Recent() { return recent_; }
-  Settings& CurrentSettings() { return settings_; }
-  const std::string& SettingsPath() const { return settings_path_; }
   MidiExportOptions& MidiOptions() { return midi_; }
   CommandMenu& Menu() { return *menu_; }
   MainWindow& Window() { return *window_; }
   ui::PlayerBar& PlayerBar() { return *player_; }
   ui::TrackBar& TrackBar() { return *track_window_; }
   ui::EditToolbar& EditToolbar() { return *edit_window_; }
-  EditToolbarModel& EditToolbarState() { return *edit_toolbar_; }
   // The InfoLine as the user sees it: on the edit toolbar while that is shown.
   QString InfoLineText() const;
   TrackBarModel& TrackBarState() { return *track_bar_; }
-  MouseEditing& Mouse() { return *mouse_; }
   KeyboardPiano& Piano() { return *piano_; }
   QtMidiInput& MidiKeyboard() { return *midi_input_; }
   StepInput& Steps() { return *step_input_; }
@@ -151,8 +150,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
   // Null without an output (SoundOutput::kNone).
   const AudioOutput* Output() const { return output_.get(); }
-  // The song listener the document calls (the player position among others).
-  SongListener& SongEvents();
   void ShowPlayerPosition(int32_t measure, int32_t step);
   void FilesDropped(const std::vector<std::string>& paths) override;
 
@@ -175,19 +172,25 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void Scrolled(ScrollBarKind bar, int action, int32_t thumb) override;
 
  private:
+  // Start's phases, in order.
+  void LoadSettings();
+  void MakeMainWindow();
+  void LoadPictures();
+  void OpenSound(bool expects_device);
+  void MakeToolWindows();
   void BuildFeatures(bool expects_device);
+  void WatchApplication();
+  void ApplyStartSettings();
+  void ShowWindows();
+  void FinishStart(const std::string& command_line, bool show);
   void RegisterCommands();
   void WriteSettings();
   void StartAutosave(bool show);
-  // The stamp of the song's file as this editor last read or wrote it, for the autosave note.
-  std::string OriginalStamp() const;
-  static constexpr int kAutosaveReportMs = 500;
-  void OfferRecovery(bool show);
-  void RecoverSong(const LeftAutosave& left);
-  void SaveCommand(bool as);
-  void SongReplacedByUser();
   // The status line's note and place under the pointer, empty off the note area.
   void ShowPointerPlace(QPoint at);
+  // The mouse handlers' adapter: the pointer of the event at hand is the one the mouse
+  // editing reads while `work` runs.
+  void WithEventPointer(QPoint at, bool alt, const std::function<void()>& work);
 
   EditorOptions options_;
   std::unique_ptr<SongData> song_;
@@ -208,11 +211,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   std::unique_ptr<PviChooser> own_pvi_files_;
   std::unique_ptr<ExportProgress> own_export_progress_;
   std::unique_ptr<RecoveryPresenter> own_recovery_;
-  std::unique_ptr<Autosave> autosave_;
-  QTimer* autosave_timer_ = nullptr;  // owned by the window
-  // The song came back from an autosave and has not been saved since: the first Save asks
-  // before it replaces the file on disk.
-  bool recovered_ = false;
 
   std::unique_ptr<MainWindow> window_;
   CommandMenu* menu_ = nullptr;             // owned by the window's menu bar
@@ -226,6 +224,9 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   CommandDispatch dispatch_;
   std::unique_ptr<EditorParts> parts_;
   std::unique_ptr<History> history_;
+  class AutosaveLoop;
+  std::unique_ptr<AutosaveLoop> autosave_loop_;
+  std::unique_ptr<AutosaveFeature> autosave_;
   std::unique_ptr<EditorLinks> links_;
   std::unique_ptr<Playback> playback_;
   std::unique_ptr<SongFiles> files_;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "app/commands/command_ids.h"
 #include "editor_fixture.h"
 #include "view/bmp.h"
 #include "view/builtin_pictures.h"
@@ -179,6 +180,21 @@ TEST_F(EditorTest, CommandLineFilesThatAreNotSongs) {
   ASSERT_EQ(messages.shown.size(), 1u) << "the loader's own message";
   EXPECT_EQ(Title(), "Untitled - Zymbala 3");
   EXPECT_TRUE(editor->State().untitled);
+}
+
+}  // namespace
+}  // namespace zym::app::test
+
+namespace zym::app::test {
+namespace {
+
+// Every feature registers its own commands and none claims another's: Save and Save As are
+// the autosave feature's alone, which composes the song files' save.
+TEST_F(EditorTest, EveryCommandHasOneHandler) {
+  Start();
+  EXPECT_EQ(editor->Commands().Refused(), 0);
+  EXPECT_TRUE(editor->Commands().Has(cmd::kSave));
+  EXPECT_TRUE(editor->Commands().Has(cmd::kSaveAs));
 }
 
 }  // namespace

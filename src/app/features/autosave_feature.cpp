@@ -1,0 +1,197 @@
+#include "app/features/autosave_feature.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+#include "app/commands/command_ids.h"
+#include "core/file_stamp.h"
+#include "core/own_texts.h"
+#include "core/song_file.h"
+
+namespace zym::app {
+
+namespace {
+
+int64_t NowSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+// "Overwrite?" under "File Already Exists", before a recovered song replaces its file.
+constexpr int kMsgOverwrite = 34;
+constexpr int kCaptionFileExists = 29;
+
+}  // namespace
+
+AutosaveFeature::AutosaveFeature(EditorParts& parts, AutosaveHost& host, std::string folder)
+    : parts_(parts), host_(host), folder_(std::move(folder)) {}
+
+std::string AutosaveFeature::Start(RecoveryPresenter* presenter, int seconds) {
+  if (folder_.empty()) return {};
+  autosave_ = std::make_unique<Autosave>(folder_);
+  // The lock is taken even with autosave off: the offer below must not take what a running
+  // editor is writing, and that editor must not take ours.
+  if (!autosave_->Claim()) {
+    std::fprintf(stderr, "zymbala: no autosave: %s\n", autosave_->Error().c_str());
+    // Only where autosave would run: a user who turned it off needs no word of it.
+    if (seconds > 0) return FillOwnText(OwnText::kAutosaveFailed, {autosave_->Error()});
+    return {};
+  }
+  if (presenter) Offer(*presenter);
+  autosave_->ReleaseLeft();
+  if (seconds <= 0) return {};
+  // It runs only while there is unsaved work, so an idle editor is not woken for nothing.
+  host_.MakeTimer(seconds * 1000);
+  timer_made_ = true;
+  FollowModified();
+  return {};
+}
+
+void AutosaveFeature::Register(CommandDispatch& dispatch) {
+  dispatch.Register(cmd::kSave, [this](const CommandInfo&) { Save(false); });
+  dispatch.Register(cmd::kSaveAs, [this](const CommandInfo&) { Save(true); });
+}
+
+void AutosaveFeature::FollowModified() {
+  if (!timer_made_) return;
+  if (!parts_.state.modified) {
+    host_.SetTimerRunning(false);
+  } else if (!host_.TimerRunning()) {
+    host_.SetTimerRunning(true);
+  }
+}
+
+void AutosaveFeature::Offer(RecoveryPresenter& presenter) {
+  std::vector<LeftAutosave> left = autosave_->LeftByOtherRuns();
+  while (!left.empty()) {
+    const RecoveryChoice choice = presenter.Offer(left);
+    if (choice.answer == RecoveryAnswer::kLater || choice.index >= left.size()) return;
+    if (choice.answer == RecoveryAnswer::kRecover) {
+      Recover(left[choice.index]);
+      return;
+    }
+    DiscardLeft(left[choice.index]);
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(choice.index));
+  }
+}
+
+void AutosaveFeature::Recover(const LeftAutosave& left) {
+  const std::vector<uint8_t> bytes = ReadLeftSong(left);
+  host_.StopPlayback();
+  host_.ClearHistory();
+  SongData& song = parts_.song;
+  AppState& state = parts_.state;
+  ResetSong(song);
+  if (const FileResult result = LoadSongFromBytes(song, bytes); !result) {
+    // The autosave stays where it is: nothing has replaced it.
+    parts_.messages.ShowMessage(result.message, result.caption, MessageStyle::Plain);
+    ResetSong(song);
+    state.ResetFileName();
+    state.untitled = true;
+    state.UpdateTitle(false);
+  } else {
+    LoadRecovered(left);
+  }
+  parts_.engine.SetPlayPosition(song, 0);
+  parts_.view.SetLeftStep(0);
+  parts_.shell.ShowPlayerPosition(0, 0);
+  host_.TrackBarSongReplaced();
+  ClearSelection(parts_.selection, ClearReason::kSongReplaced);
+  parts_.shell.ShowWait(song.info.wait);
+  state.ResetMidiPrograms();
+  ResetPrograms(parts_.midi);
+  parts_.Redraw();
+}
+
+void AutosaveFeature::LoadRecovered(const LeftAutosave& left) {
+  AppState& state = parts_.state;
+  if (left.original_path.empty()) {
+    state.ResetFileName();
+  } else {
+    state.current_file_name = left.original_path;
+  }
+  state.untitled = left.original_path.empty();
+  state.UpdateTitle(true);
+  recovered_ = !state.untitled;
+  // What the crashed run last read or wrote of the song's file: a Save asks first if another
+  // program has changed it since.
+  if (const std::optional<FileStamp> stamp = FileStamp::FromText(left.original_stamp);
+      stamp && !state.untitled)
+    state.known_files.Remember(left.original_path, *stamp);
+  // The song's own default pan and volume, as opening it would load them.
+  if (!state.untitled) parts_.song.listener->SongFileLoaded(left.original_path);
+  // Ours before theirs goes: the song is never without a copy on disk.
+  if (const std::string why = autosave_->WriteNow(SerializeSong(parts_.song), left.original_path,
+                                                  NowSeconds(), left.original_stamp);
+      why.empty())
+    DiscardLeft(left);
+}
+
+std::string AutosaveFeature::OriginalStamp() const {
+  if (parts_.state.untitled) return {};
+  const std::optional<FileStamp> stamp =
+      parts_.state.known_files.Find(parts_.state.current_file_name);
+  return stamp ? stamp->ToText() : std::string();
+}
+
+std::string AutosaveFeature::OriginalPath() const {
+  return parts_.state.untitled ? std::string() : parts_.state.current_file_name;
+}
+
+void AutosaveFeature::Tick() {
+  if (!Claimed()) return;
+  Report();
+  if (!parts_.state.modified) return;
+  autosave_->WriteInBackground(SerializeSong(parts_.song), OriginalPath(), NowSeconds(),
+                               OriginalStamp());
+  // A write takes a moment: its outcome is looked at soon, and again at the next tick.
+  host_.Later(kReportMs, [this] { Report(); });
+}
+
+void AutosaveFeature::Report() {
+  if (!autosave_) return;
+  const std::optional<std::string> why = autosave_->Poll();
+  if (!why) return;
+  if (const std::optional<std::string> notice = autosave_->FailureNotice(*why))
+    parts_.shell.ShowInfo(*notice);
+}
+
+void AutosaveFeature::Keep() {
+  if (!Claimed()) return;
+  if (!parts_.state.modified) {
+    autosave_->Wait();
+    return;
+  }
+  const std::string why = autosave_->WriteNow(SerializeSong(parts_.song), OriginalPath(),
+                                              NowSeconds(), OriginalStamp());
+  if (!why.empty()) std::fprintf(stderr, "zymbala: autosave failed: %s\n", why.c_str());
+}
+
+void AutosaveFeature::Save(bool as) {
+  const AppState& state = parts_.state;
+  // The first Save of a recovered song confirms the overwrite; one of a file that another
+  // program changed since the crashed run read it asks Save's own question instead.
+  if (!as && recovered_ && !state.untitled &&
+      !state.known_files.ChangedByOthers(state.current_file_name)) {
+    std::error_code ec;
+    if (std::filesystem::exists(state.current_file_name, ec) &&
+        parts_.messages.ShowMessage(kMsgOverwrite, kCaptionFileExists, MessageStyle::Confirm) ==
+            MessageButton::Cancel)
+      return;
+  }
+  if (!host_.SaveSong(as)) return;
+  if (state.modified) return;  // the write failed: the changes are still only in the autosave
+  SongReplacedByUser();
+}
+
+void AutosaveFeature::SongReplacedByUser() {
+  recovered_ = false;
+  Remove();
+}
+
+void AutosaveFeature::Remove() {
+  if (autosave_) autosave_->Remove();
+}
+
+}  // namespace zym::app
