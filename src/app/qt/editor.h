@@ -131,8 +131,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   ScoreRenderer& Renderer() { return renderer_; }
   Selection& CurrentSelection() { return selection_; }
   AppState& State() { return state_; }
-  // The registered handlers, for the check that the command table and they agree.
-  const CommandDispatch& Commands() const { return dispatch_; }
   RecentFileList& Recent() { return recent_; }
   MidiExportOptions& MidiOptions() { return midi_; }
   CommandMenu& Menu() { return *menu_; }
