@@ -244,7 +244,7 @@ size_t SampleLevels::Bytes() const {
 
 std::shared_ptr<const SampleLevels> BuildCycleLevels(std::span<const uint8_t> cycle,
                                                      int output_rate, int32_t low_rate,
-                                                     int32_t high_rate, LevelChoice choice) {
+                                                     int32_t high_rate, const LevelChoice& choice) {
   auto out = std::make_shared<SampleLevels>();
   out->periodic = true;
   const size_t n = cycle.size();
@@ -323,7 +323,7 @@ std::shared_ptr<const SampleLevels> BuildCycleLevels(std::span<const uint8_t> cy
 
 std::shared_ptr<const SampleLevels> BuildOneShotLevels(std::span<const uint8_t> bytes,
                                                        int output_rate, int32_t max_rate,
-                                                       LevelChoice choice) {
+                                                       const LevelChoice& choice) {
   auto out = std::make_shared<SampleLevels>();
   const double lowest =
       max_rate > 0 ? std::min(1.0, static_cast<double>(output_rate) / max_rate) : 1.0;

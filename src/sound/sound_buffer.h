@@ -70,11 +70,12 @@ using LevelChoice = std::function<LevelMask(const SampleLevels& plan)>;
 // duller ones, without aliasing, for any rate above).
 std::shared_ptr<const SampleLevels> BuildCycleLevels(std::span<const uint8_t> cycle,
                                                      int output_rate, int32_t low_rate,
-                                                     int32_t high_rate, LevelChoice choice = {});
+                                                     int32_t high_rate,
+                                                     const LevelChoice& choice = {});
 // A one-shot sound, 8-bit unsigned, to be played at up to `max_rate` Hz into `output_rate`.
 std::shared_ptr<const SampleLevels> BuildOneShotLevels(std::span<const uint8_t> bytes,
                                                        int output_rate, int32_t max_rate,
-                                                       LevelChoice choice = {});
+                                                       const LevelChoice& choice = {});
 // The levels of `levels` that are built.
 LevelMask BuiltLevels(const SampleLevels& levels);
 

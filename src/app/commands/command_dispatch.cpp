@@ -4,8 +4,8 @@
 
 namespace zym::app {
 
-bool CommandDispatch::Register(int command, Handler handler) {
-  if (!handlers_.try_emplace(command, std::move(handler)).second) {
+bool CommandDispatch::Register(int command, const Handler& handler) {
+  if (!handlers_.try_emplace(command, handler).second) {
     // Two features claiming one command is a wiring fault: the first keeps it.
     std::fprintf(stderr, "zymbala: command %d has a handler already\n", command);
     ++refused_;

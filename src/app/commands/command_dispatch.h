@@ -19,7 +19,7 @@ class CommandDispatch {
   // also gets the key's number when that arrived. A second registration for a number is
   // refused (false) and the first handler stays: a feature that changes another's command
   // composes it explicitly instead.
-  bool Register(int command, Handler handler);
+  bool Register(int command, const Handler& handler);
   // Commands first .. first + count - 1, each handed its index from 0; false when any was
   // refused.
   bool RegisterRange(int first, int count, const std::function<void(int index)>& handler);
