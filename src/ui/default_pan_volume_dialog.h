@@ -11,7 +11,7 @@
 
 #include <QDialog>
 
-#include "core/default_pan_volume.h"
+#include "dialog_models/default_pan_volume_model.h"
 
 class QLineEdit;
 

@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "core/range_dialogs.h"
+#include "dialog_models/range_dialog_model.h"
 
 class QCheckBox;
 class QLineEdit;

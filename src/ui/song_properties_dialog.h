@@ -11,7 +11,7 @@
 
 #include <QDialog>
 
-#include "core/song_properties.h"
+#include "dialog_models/song_properties_model.h"
 
 class QCheckBox;
 class QGroupBox;

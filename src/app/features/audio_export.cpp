@@ -15,17 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDialogRates[] = {44100, 48000, 96000};
-
 }  // namespace
-
-std::vector<int> DialogRates(Container container) {
-  const std::vector<int> offered = OfferedRates(container);
-  std::vector<int> rates;
-  for (const int r : kDialogRates)
-    if (std::find(offered.begin(), offered.end(), r) != offered.end()) rates.push_back(r);
-  return rates;
-}
 
 std::string AudioFormatKey(Container container, SampleType sample) {
   const ContainerInfo& info = Info(container);
@@ -44,12 +34,6 @@ std::optional<std::pair<Container, SampleType>> AudioFormatFromKey(std::string_v
     if (sample && TakesSample(info.container, *sample)) return std::pair{info.container, *sample};
   }
   return std::nullopt;
-}
-
-ExportSettings EffectiveSettings(const ExportSettings& choices) {
-  ExportSettings s = choices;
-  if (s.seamless) s.fade_seconds = 0;
-  return s;
 }
 
 std::optional<int32_t> MeasuresPastLastNote(const SongData& song) {
@@ -71,26 +55,6 @@ std::string ExportedText(const std::string& path, uint64_t frames, int rate) {
   std::snprintf(duration, sizeof duration, "%llu:%02u",
                 static_cast<unsigned long long>(seconds / 60), static_cast<unsigned>(seconds % 60));
   return FillOwnText(OwnText::kExported, {fs::path(path).filename().string(), duration});
-}
-
-void AudioExportModel::SetContainer(Container container) {
-  draft.container = container;
-  if (!TakesSample(container, draft.sample)) draft.sample = DefaultSample(container);
-  const std::vector<int> rates = Rates();
-  if (rates.empty() || std::find(rates.begin(), rates.end(), draft.rate) != rates.end()) return;
-  draft.rate = *std::min_element(rates.begin(), rates.end(), [this](int a, int b) {
-    return std::abs(a - draft.rate) < std::abs(b - draft.rate);
-  });
-}
-
-std::string AudioExportModel::Problem() const {
-  if (!TakesRate(draft.container, draft.rate)) return RateProblem(draft.container);
-  if (draft.loops < kMinLoops || draft.loops > kMaxLoops)
-    return "the number of loops goes from " + std::to_string(kMinLoops) + " to " +
-           std::to_string(kMaxLoops);
-  if (!(draft.fade_seconds >= 0 && draft.fade_seconds <= kMaxFade))
-    return "a fade lasts from 0 to " + std::to_string(static_cast<int>(kMaxFade)) + " seconds";
-  return SettingsProblem(song, EffectiveSettings(draft));
 }
 
 void AudioExport::Register(CommandDispatch& dispatch) {

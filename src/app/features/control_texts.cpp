@@ -4,9 +4,9 @@
 
 #include "app/commands/command_ids.h"
 #include "app/commands/command_table.h"
-#include "app/features/instruments_model.h"
 #include "core/own_texts.h"
 #include "core/song_types.h"
+#include "dialog_models/instruments_model.h"
 #include "ui/edit_toolbar_ids.h"
 #include "ui/player_bar_ids.h"
 #include "ui/track_bar_ids.h"

@@ -13,30 +13,9 @@
 #include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
-#include "core/default_pan_volume.h"
+#include "dialog_models/default_pan_volume_model.h"
 
 namespace zym::app {
-
-// The dialog as the presenter shows it: its model, the file dialogs of its Load and Save
-// buttons, and the message boxes it asks for.
-class DefaultPanVolumeRun final : public DialogModel {
- public:
-  static constexpr std::string_view kName = kPanVolumeResource;  // "DLGDEFAULT"
-  DefaultPanVolumeRun(DefaultPanVolumeModel& dialog, PviChooser& files,
-                      std::function<void(const PanVolumeNotice&)> notice)
-      : model(dialog), chooser(files), notice_(std::move(notice)) {}
-  std::string_view Name() const override { return kName; }
-  // A message box with an OK button; nothing for a notice without text.
-  void ShowNotice(const PanVolumeNotice& notice) const {
-    if (notice.text != 0) notice_(notice);
-  }
-
-  DefaultPanVolumeModel& model;
-  PviChooser& chooser;
-
- private:
-  std::function<void(const PanVolumeNotice&)> notice_;
-};
 
 class DefaultPanVolume {
  public:

@@ -10,21 +10,9 @@
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
-#include "app/features/instruments_model.h"
+#include "dialog_models/instruments_model.h"
 
 namespace zym::app {
-
-// The dialog as the presenter shows it: the window works on `model` and ends it with Save or
-// Cancel; whichever it did not, the feature does by the presenter's answer.
-class InstrumentsRun final : public DialogModel {
- public:
-  static constexpr std::string_view kName = "DLGWAVE";
-  InstrumentsRun(SongData& song, InstrumentsMemory& memory, InstrumentsHost& host, Surface picture)
-      : model(song, memory, host, std::move(picture)) {}
-  std::string_view Name() const override { return kName; }
-
-  InstrumentsModel model;
-};
 
 class Instruments final : public InstrumentsHost {
  public:

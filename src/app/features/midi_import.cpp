@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/commands/command_ids.h"
-#include "app/features/midi_import_model.h"
 #include "core/own_texts.h"
+#include "dialog_models/midi_import_model.h"
 
 namespace zym::app {
 

@@ -4,10 +4,6 @@
 
 namespace zym::app {
 
-std::string_view RangeDialogRun::Name() const {
-  return ResourceName(model.Kind());
-}
-
 void RangeDialogs::Register(CommandDispatch& dispatch) {
   const std::pair<int, RangeDialogKind> commands[] = {
       {cmd::kCopyDialog, RangeDialogKind::kCopy},

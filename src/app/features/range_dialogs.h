@@ -10,24 +10,9 @@
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
-#include "core/range_dialogs.h"
+#include "dialog_models/range_dialog_model.h"
 
 namespace zym::app {
-
-// A range dialog as the presenter shows it: the model of its fields and what OK does.
-class RangeDialogRun final : public DialogModel {
- public:
-  RangeDialogRun(RangeDialogModel& dialog, std::function<void()> ok)
-      : model(dialog), ok_(std::move(ok)) {}
-  std::string_view Name() const override;
-  // The OK button: validate, apply, show the result; the dialog stays open.
-  void PressOk() { ok_(); }
-
-  RangeDialogModel& model;
-
- private:
-  std::function<void()> ok_;
-};
 
 class RangeDialogs final : public RangeDialogHost {
  public:

@@ -2,12 +2,6 @@
 
 namespace zym::app {
 
-std::array<PoolUsage, kTrackCount> CountMemoryUsage(const SongData& song) {
-  std::array<PoolUsage, kTrackCount> usage{};
-  for (int t = 0; t < kTrackCount; ++t) usage[static_cast<size_t>(t)] = CountPoolUsage(song, t);
-  return usage;
-}
-
 std::string FolderNotOpenedText(const std::string& folder) {
   return "The themes folder could not be opened: " + folder;
 }

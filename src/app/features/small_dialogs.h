@@ -14,57 +14,13 @@
 #include "app/features/editor_parts.h"
 #include "app/features/themes.h"
 #include "core/song_data.h"
+#include "dialog_models/about_model.h"
+#include "dialog_models/memory_usage_model.h"
 
 namespace zym::app {
 
 // The recording the about box plays as it opens and when its icon is clicked.
 inline constexpr std::string_view kAboutSound = "CAT";
-
-// The used and free records of every track's pool, as Memory Usage shows them.
-std::array<PoolUsage, kTrackCount> CountMemoryUsage(const SongData& song);
-
-// Memory Usage: read-only counts; only OK closes it.
-class MemoryUsageRun final : public DialogModel {
- public:
-  static constexpr std::string_view kName = "DLGUSED";
-  explicit MemoryUsageRun(const SongData& song) : usage(CountMemoryUsage(song)) {}
-  std::string_view Name() const override { return kName; }
-
-  std::array<PoolUsage, kTrackCount> usage;
-};
-
-// The about box: its icon plays the sound again; only OK closes it.
-class AboutRun final : public DialogModel {
- public:
-  static constexpr std::string_view kName = "DLGMEMO";
-  explicit AboutRun(std::function<void()> play_sound) : play_sound_(std::move(play_sound)) {}
-  std::string_view Name() const override { return kName; }
-  // The icon (control 1048) was clicked.
-  void PlaySound() {
-    if (play_sound_) play_sound_();
-  }
-
- private:
-  std::function<void()> play_sound_;
-};
-
-// Themes: the presenter shows model.Entries(), stores the chosen row in model.selected and
-// answers kOk for OK. "Open Theme Folder" calls OpenFolder; the dialog stays open.
-class ThemesRun final : public DialogModel {
- public:
-  static constexpr std::string_view kName = "DLGTHEMES";
-  ThemesRun(ThemesModel& themes, std::function<void()> open_folder)
-      : model(themes), open_folder_(std::move(open_folder)) {}
-  std::string_view Name() const override { return kName; }
-  void OpenFolder() {
-    if (open_folder_) open_folder_();
-  }
-
-  ThemesModel& model;
-
- private:
-  std::function<void()> open_folder_;
-};
 
 // The InfoLine's text when the desktop could not be asked to open the themes folder.
 std::string FolderNotOpenedText(const std::string& folder);

@@ -13,29 +13,9 @@
 #include "app/features/dialogs.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
-#include "core/song_properties.h"
+#include "dialog_models/song_properties_model.h"
 
 namespace zym::app {
-
-// The dialog as the presenter shows it: the model of its fields, what OK does and how a
-// refused conversion is reported.
-class SongPropertiesRun final : public DialogModel {
- public:
-  SongPropertiesRun(SongPropertiesModel& dialog, std::function<bool()> ok,
-                    std::function<void(const PropertiesNotice&)> notice)
-      : model(dialog), ok_(std::move(ok)), notice_(std::move(notice)) {}
-  std::string_view Name() const override { return kSongPropertiesName; }
-  // The OK button: validate, apply, show the notices; true when the dialog closes.
-  bool PressOk() { return ok_(); }
-  // The message of a conversion ("<", ">") whose grid could not be read.
-  void ShowNotice(const PropertiesNotice& notice) { notice_(notice); }
-
-  SongPropertiesModel& model;
-
- private:
-  std::function<bool()> ok_;
-  std::function<void(const PropertiesNotice&)> notice_;
-};
 
 class SongProperties final : public SongPropertiesHost {
  public:

@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zym::app {
+#include "dialog_models/themes_model.h"
 
-// The list's first entry, which stands for the built-in pictures.
-inline constexpr std::string_view kDefaultThemeEntry = "Zymbala 3 (default)";
+namespace zym::app {
 
 // What decides where the themes folder lies.
 struct ThemesLocation {
@@ -33,41 +32,10 @@ ThemesLocation ThemesLocationOf(const std::string& exe_path);
 // The location of this process (/proc/self/exe and the environment).
 ThemesLocation CurrentThemesLocation();
 
-// Makes the folder (and its parents) when it is missing. False when it is not a folder
-// afterwards; a folder that cannot be made only means there are no themes to choose.
-bool EnsureThemesFolder(const std::string& folder);
 // The themes folder of this process, not made: what start-up and the Themes dialog use (the
 // dialog makes it). Empty when no place for it is known. A relative XDG_DATA_HOME or HOME
 // counts as unset.
 std::string PrepareThemesFolder();
-
-// The names of the subfolders of `folder` (a link to a folder counts; files do not), in the
-// order in which the system lists the folder's entries, unsorted. Empty for a missing folder.
-std::vector<std::string> ListThemeFolders(const std::string& folder);
-
-// The Themes dialog's list and what its OK gives.
-class ThemesModel {
- public:
-  // Makes the themes folder when it is missing, then lists it.
-  explicit ThemesModel(std::string folder);
-
-  const std::string& Folder() const { return folder_; }
-  // kDefaultThemeEntry, then every theme folder's name.
-  const std::vector<std::string>& Entries() const { return entries_; }
-
-  // The entry chosen in the list; -1 for none (as the dialog opens).
-  int selected = -1;
-
-  // The theme path after OK, given the one in use: empty for the built-in entry; the
-  // chosen folder's full path while it still exists, else empty (it may have gone since the
-  // dialog opened). With no entry chosen the path in use stays, unless its folder has gone.
-  // std::nullopt: nothing changes (no entry chosen and the path in use is still good).
-  std::optional<std::string> ChosenThemePath(const std::string& current) const;
-
- private:
-  std::string folder_;
-  std::vector<std::string> entries_;
-};
 
 // The four score pictures that a theme folder holds but that were not taken from it (damaged,
 // or not of the size the drawing needs), as "MUSIC.pbm (wrong size)"; a picture the theme

@@ -1,7 +1,7 @@
 // The .pvi file dialogs of the default pan/volume dialog, with QFileDialog. UI thread.
 #pragma once
 
-#include "core/default_pan_volume.h"
+#include "dialog_models/default_pan_volume_model.h"
 
 class QWidget;
 

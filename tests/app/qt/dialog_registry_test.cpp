@@ -6,11 +6,11 @@
 #include "app/features/audio_export.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/instruments.h"
-#include "app/features/midi_import_model.h"
 #include "app/features/small_dialogs.h"
 #include "app/qt/qt_dialogs.h"
-#include "core/range_dialogs.h"
-#include "core/song_properties.h"
+#include "dialog_models/midi_import_model.h"
+#include "dialog_models/range_dialog_model.h"
+#include "dialog_models/song_properties_model.h"
 
 namespace zym::app {
 namespace {

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/features/midi_import_model.h"
 #include "app/qt/qt_file_chooser.h"
 #include "app/qt/qt_message_box.h"
 #include "core/list_check.h"
 #include "core/song_file.h"
+#include "dialog_models/midi_import_model.h"
 #include "editor_fixture.h"
 #include "midi/midi_import.h"
 #include "midi/midi_writer.h"

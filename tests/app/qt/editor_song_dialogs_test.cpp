@@ -7,7 +7,7 @@
 
 #include "app/features/small_dialogs.h"
 #include "app/features/song_properties.h"
-#include "core/song_properties.h"
+#include "dialog_models/song_properties_model.h"
 #include "editor_fixture.h"
 
 namespace zym::app::test {

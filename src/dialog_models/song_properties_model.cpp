@@ -1,4 +1,4 @@
-#include "core/song_properties.h"
+#include "dialog_models/song_properties_model.h"
 #include "core/message_ids.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The Song Properties dialog's model: opening on the song, the BPM conversions, the loop in
 // measures or steps, the grid presets, validation in its order, and what an accepted OK does
 // to the header, the voices and the history.
-#include "core/song_properties.h"
+#include "dialog_models/song_properties_model.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "core/pvi_file.h"
 #include "core/random_source.h"
 #include "core/song_data.h"
+#include "dialog_models/dialog_model.h"
 
 namespace zym {
 
@@ -142,6 +144,27 @@ class DefaultPanVolumeModel {
   std::string song_file_;  // empty for an untitled song
   std::array<std::string, kTrackCount> pan_;
   std::array<std::string, kTrackCount> volume_;
+};
+
+// The dialog as the presenter shows it: its model, the file dialogs of its Load and Save
+// buttons, and the message boxes it asks for.
+class DefaultPanVolumeRun final : public DialogModel {
+ public:
+  static constexpr std::string_view kName = kPanVolumeResource;  // "DLGDEFAULT"
+  DefaultPanVolumeRun(DefaultPanVolumeModel& dialog, PviChooser& files,
+                      std::function<void(const PanVolumeNotice&)> notice)
+      : model(dialog), chooser(files), notice_(std::move(notice)) {}
+  std::string_view Name() const override { return kName; }
+  // A message box with an OK button; nothing for a notice without text.
+  void ShowNotice(const PanVolumeNotice& notice) const {
+    if (notice.text != 0) notice_(notice);
+  }
+
+  DefaultPanVolumeModel& model;
+  PviChooser& chooser;
+
+ private:
+  std::function<void(const PanVolumeNotice&)> notice_;
 };
 
 }  // namespace zym

@@ -1,4 +1,4 @@
-#include "app/features/instruments_model.h"
+#include "dialog_models/instruments_model.h"
 #include "core/message_ids.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include "core/message_table.h"
 #include "view/wave_picture.h"
 
-namespace zym::app {
+namespace zym {
 
 namespace {
 
@@ -304,4 +304,4 @@ void InstrumentsModel::Finish(DialogAnswer answer) {
     Cancel();
 }
 
-}  // namespace zym::app
+}  // namespace zym

@@ -1,6 +1,6 @@
 // The range edit dialogs' model: reading typed tracks and numbers, pre-filling, validation in
 // its order, and what a successful OK does to the song and its history.
-#include "core/range_dialogs.h"
+#include "dialog_models/range_dialog_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/features/midi_import_model.h"
+#include "dialog_models/midi_import_model.h"
 
 #include <algorithm>
 
 #include "core/edit_history.h"
 #include "core/own_texts.h"
 
-namespace zym::app {
+namespace zym {
 
 MidiImportModel::MidiImportModel(const SmfFile& file, int steps_per_beat)
     : file_(file), steps_(steps_per_beat), scratch_(std::make_unique<SongData>()) {
@@ -49,4 +49,4 @@ void MidiImportModel::Preview() {
   if (listing_.empty()) listing_ = OwnTextOf(OwnText::kImportAllFits);
 }
 
-}  // namespace zym::app
+}  // namespace zym

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/selection.h"
 #include "core/song_data.h"
+#include "dialog_models/dialog_model.h"
 
 namespace zym {
 
@@ -146,6 +148,21 @@ class RangeDialogModel {
   std::map<int, std::string> fields_;
   std::array<bool, kTrackCount> ticked_{};
   RangeDirection direction_ = RangeDirection::kUp;
+};
+
+// A range dialog as the presenter shows it: the model of its fields and what OK does.
+class RangeDialogRun final : public DialogModel {
+ public:
+  RangeDialogRun(RangeDialogModel& dialog, std::function<void()> ok)
+      : model(dialog), ok_(std::move(ok)) {}
+  std::string_view Name() const override { return ResourceName(model.Kind()); }
+  // The OK button: validate, apply, show the result; the dialog stays open.
+  void PressOk() { ok_(); }
+
+  RangeDialogModel& model;
+
+ private:
+  std::function<void()> ok_;
 };
 
 }  // namespace zym

@@ -1,6 +1,6 @@
 // The Default Pan/Volume dialog's model: its fields, OK's validation in track order, the fill
 // buttons, and Load and Save of .pvi files through a scripted chooser.
-#include "core/default_pan_volume.h"
+#include "dialog_models/default_pan_volume_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/range_dialogs.h"
+#include "dialog_models/range_dialog_model.h"
 #include "core/message_ids.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "core/dialog_fields.h"
 #include "core/song_data.h"
+#include "dialog_models/dialog_model.h"
 
 namespace zym {
 
@@ -161,6 +163,26 @@ class SongPropertiesModel {
   std::string shown_start_;
   std::string shown_end_;
   int64_t shown_unit_ = 1;
+};
+
+// The dialog as the presenter shows it: the model of its fields, what OK does and how a
+// refused conversion is reported.
+class SongPropertiesRun final : public DialogModel {
+ public:
+  SongPropertiesRun(SongPropertiesModel& dialog, std::function<bool()> ok,
+                    std::function<void(const PropertiesNotice&)> notice)
+      : model(dialog), ok_(std::move(ok)), notice_(std::move(notice)) {}
+  std::string_view Name() const override { return kSongPropertiesName; }
+  // The OK button: validate, apply, show the notices; true when the dialog closes.
+  bool PressOk() { return ok_(); }
+  // The message of a conversion ("<", ">") whose grid could not be read.
+  void ShowNotice(const PropertiesNotice& notice) { notice_(notice); }
+
+  SongPropertiesModel& model;
+
+ private:
+  std::function<bool()> ok_;
+  std::function<void(const PropertiesNotice&)> notice_;
 };
 
 }  // namespace zym

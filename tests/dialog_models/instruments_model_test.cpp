@@ -1,7 +1,7 @@
 // The instruments dialog's model: the lists as they open, every choice rebuilding and
 // previewing its track's voice while the song keeps its values, the picture's picks, the
 // layouts, and Save, Cancel and reset with the voices and the undo step they leave.
-#include "app/features/instruments_model.h"
+#include "dialog_models/instruments_model.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "support/song_fixtures.h"
 #include "view/wave_picture.h"
 
-namespace zym::app {
+namespace zym {
 namespace {
 
 // Records each call as text ("melody 2 34 0", "preview 36 2 1000 240") and keeps the voices
@@ -438,4 +438,4 @@ TEST_F(InstrumentsModelTest, ResetTakesTheSongsValuesAgainAndRebuildsEveryVoice)
 }
 
 }  // namespace
-}  // namespace zym::app
+}  // namespace zym

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/features/dialogs.h"
 #include "core/drum_names.h"
 #include "core/song_data.h"
 #include "core/song_types.h"
+#include "dialog_models/dialog_model.h"
 #include "view/surface.h"
 
-namespace zym::app {
+namespace zym {
 
 // Message numbers the dialog uses.
 namespace wave_msg {
@@ -152,4 +152,16 @@ class InstrumentsModel {
   bool closed_ = false;
 };
 
-}  // namespace zym::app
+// The dialog as the presenter shows it: the window works on `model` and ends it with Save or
+// Cancel; whichever it did not, the feature does by the presenter's answer.
+class InstrumentsRun final : public DialogModel {
+ public:
+  static constexpr std::string_view kName = "DLGWAVE";
+  InstrumentsRun(SongData& song, InstrumentsMemory& memory, InstrumentsHost& host, Surface picture)
+      : model(song, memory, host, std::move(picture)) {}
+  std::string_view Name() const override { return kName; }
+
+  InstrumentsModel model;
+};
+
+}  // namespace zym

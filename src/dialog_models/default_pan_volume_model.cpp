@@ -1,4 +1,4 @@
-#include "core/default_pan_volume.h"
+#include "dialog_models/default_pan_volume_model.h"
 #include "core/message_ids.h"
 
 #include <algorithm>

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/features/dialogs.h"
 #include "core/song_data.h"
+#include "dialog_models/dialog_model.h"
 #include "midi/midi_import.h"
 
-namespace zym::app {
+namespace zym {
 
 class MidiImportModel final : public DialogModel {
  public:
@@ -43,4 +43,4 @@ class MidiImportModel final : public DialogModel {
   std::string listing_;
 };
 
-}  // namespace zym::app
+}  // namespace zym
