@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_models/about_model.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 #include "ui/surface_image.h"
 #include "view/builtin_pictures.h"
 
@@ -74,6 +76,14 @@ AboutDialog::AboutDialog(std::function<void()> play_sound, QWidget* owner)
       this, layout, [this] { accept(); }, CancelButton::kNone)
       ->setFocus();
   LeaveRoomForDrawnTexts(*this);
+}
+
+void AddAboutWindow(DialogRegistry& registry) {
+  registry.Add<AboutRun>(AboutRun::kName, [](AboutRun& about, QWidget* owner) {
+    AboutDialog dialog([&about] { about.PlaySound(); }, owner);
+    dialog.exec();
+    return DialogAnswer::kOk;
+  });
 }
 
 }  // namespace zym::ui

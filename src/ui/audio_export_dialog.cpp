@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "core/own_texts.h"
+#include "dialog_models/audio_export_model.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -175,6 +177,18 @@ std::vector<int> AudioExportDialog::ListedRates() const {
   std::vector<int> rates;
   for (int i = 0; i < rate_->count(); ++i) rates.push_back(rate_->itemData(i).toInt());
   return rates;
+}
+
+void AddAudioExportWindow(DialogRegistry& registry) {
+  registry.Add<AudioExportModel>(
+      AudioExportModel::kName, [](AudioExportModel& audio, QWidget* owner) {
+        AudioExportDialog dialog(
+            audio.draft,
+            {[&audio](Container c) { audio.SetContainer(c); }, [&audio] { return audio.Rates(); },
+             [&audio] { return audio.Problem(); }},
+            owner);
+        return ExecAnswer(dialog);
+      });
 }
 
 }  // namespace zym::ui

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -133,6 +134,16 @@ bool DefaultPanVolumeDialog::eventFilter(QObject* watched, QEvent* event) {
     if (auto* field = qobject_cast<QLineEdit*>(watched))
       QTimer::singleShot(0, field, [field] { field->selectAll(); });
   return QDialog::eventFilter(watched, event);
+}
+
+void AddDefaultPanVolumeWindow(DialogRegistry& registry) {
+  registry.Add<DefaultPanVolumeRun>(
+      DefaultPanVolumeRun::kName, [](DefaultPanVolumeRun& run, QWidget* owner) {
+        DefaultPanVolumeDialog dialog(
+            run.model, run.chooser,
+            [&run](const PanVolumeNotice& notice) { run.ShowNotice(notice); }, owner);
+        return ExecAnswer(dialog);
+      });
 }
 
 }  // namespace zym::ui

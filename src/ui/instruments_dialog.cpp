@@ -12,7 +12,9 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "dialog_models/instruments_model.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 #include "ui/surface_image.h"
 
 namespace zym::ui {
@@ -286,6 +288,13 @@ bool InstrumentsDialog::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void AddInstrumentsWindow(DialogRegistry& registry) {
+  registry.Add<InstrumentsRun>(InstrumentsRun::kName, [](InstrumentsRun& run, QWidget* owner) {
+    InstrumentsDialog dialog(run.model, owner);
+    return ExecAnswer(dialog);
+  });
 }
 
 }  // namespace zym::ui

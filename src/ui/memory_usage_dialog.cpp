@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_models/memory_usage_model.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -58,6 +60,14 @@ MemoryUsageDialog::MemoryUsageDialog(std::span<const PoolUsage, kTrackCount> usa
       this, layout, [this] { accept(); }, CancelButton::kNone)
       ->setFocus();
   LeaveRoomForDrawnTexts(*this);
+}
+
+void AddMemoryUsageWindow(DialogRegistry& registry) {
+  registry.Add<MemoryUsageRun>(MemoryUsageRun::kName, [](MemoryUsageRun& run, QWidget* owner) {
+    MemoryUsageDialog dialog(run.usage, owner);
+    dialog.exec();
+    return DialogAnswer::kOk;
+  });
 }
 
 }  // namespace zym::ui

@@ -1,5 +1,8 @@
 #include "ui/midi_import_dialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/own_texts.h"
+#include "dialog_models/midi_import_model.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -56,6 +61,24 @@ MidiImportDialog::MidiImportDialog(MidiImportView view, QWidget* owner)
 void MidiImportDialog::ShowTexts() {
   summary_->setText(Text(view_.summary ? view_.summary() : std::string()));
   listing_->setPlainText(Text(view_.listing ? view_.listing() : std::string()));
+}
+
+void AddMidiImportWindow(DialogRegistry& registry) {
+  registry.Add<MidiImportModel>(
+      MidiImportModel::kName, [](MidiImportModel& import, QWidget* owner) {
+        const std::vector<int>& choices = MidiImportModel::StepChoices();
+        MidiImportView view;
+        for (const int steps : choices) view.choices.push_back(import.ChoiceText(steps));
+        const auto at = std::find(choices.begin(), choices.end(), import.Steps());
+        view.row = at == choices.end() ? 0 : static_cast<int>(at - choices.begin());
+        view.choose = [&import, &choices](int row) {
+          import.SetSteps(choices[static_cast<size_t>(row)]);
+        };
+        view.summary = [&import] { return import.Summary(); };
+        view.listing = [&import] { return import.Listing(); };
+        MidiImportDialog dialog(std::move(view), owner);
+        return ExecAnswer(dialog);
+      });
 }
 
 }  // namespace zym::ui

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_models/midi_options_model.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -143,6 +145,14 @@ void MidiOptionsDialog::accept() {
   TakeFields();
   panel_.Confirm(options_);
   QDialog::accept();
+}
+
+void AddMidiOptionsWindow(DialogRegistry& registry) {
+  registry.Add<MidiOptionsModel>(MidiOptionsModel::kName,
+                                 [](MidiOptionsModel& options, QWidget* owner) {
+                                   MidiOptionsDialog dialog(options.draft, options.song, owner);
+                                   return ExecAnswer(dialog);
+                                 });
 }
 
 }  // namespace zym::ui

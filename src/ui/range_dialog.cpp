@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -126,6 +127,21 @@ void RangeDialog::PressButton(int id) {
   // Only the boxes change: the typed fields stay as they are.
   for (size_t t = 0; t < boxes_.size(); ++t)
     if (boxes_[t]) boxes_[t]->setChecked(model_.Ticked(static_cast<int>(t)));
+}
+
+void AddRangeWindows(DialogRegistry& registry) {
+  const auto show = [](RangeDialogRun& range, QWidget* owner) {
+    // OK applies and stays open; the dialog ends only by Cancel or Esc.
+    RangeDialog dialog(
+        range.model, [&range] { range.PressOk(); }, owner);
+    dialog.exec();
+    return DialogAnswer::kCancel;
+  };
+  for (const RangeDialogKind kind :
+       {RangeDialogKind::kCopy, RangeDialogKind::kBulkCopy, RangeDialogKind::kPan,
+        RangeDialogKind::kVolume, RangeDialogKind::kTranspose, RangeDialogKind::kDelete,
+        RangeDialogKind::kSwap})
+    registry.Add<RangeDialogRun>(ResourceName(kind), show);
 }
 
 }  // namespace zym::ui

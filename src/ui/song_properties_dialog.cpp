@@ -15,6 +15,7 @@
 
 #include "core/own_texts.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -246,6 +247,15 @@ bool SongPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void AddSongPropertiesWindow(DialogRegistry& registry) {
+  registry.Add<SongPropertiesRun>(kSongPropertiesName, [](SongPropertiesRun& run, QWidget* owner) {
+    SongPropertiesDialog dialog(
+        run.model, [&run] { return run.PressOk(); },
+        [&run](const PropertiesNotice& notice) { run.ShowNotice(notice); }, owner);
+    return ExecAnswer(dialog);
+  });
 }
 
 }  // namespace zym::ui

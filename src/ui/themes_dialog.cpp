@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_models/themes_model.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog_registry.h"
 
 namespace zym::ui {
 
@@ -50,6 +52,16 @@ int ThemesDialog::SelectedRow() const {
   const QList<QListWidgetItem*> chosen = list_->selectedItems();
   if (chosen.isEmpty()) return -1;
   return list_->row(chosen.front());
+}
+
+void AddThemesWindow(DialogRegistry& registry) {
+  registry.Add<ThemesRun>(ThemesRun::kName, [](ThemesRun& run, QWidget* owner) {
+    ThemesDialog dialog(
+        run.model.Entries(), [&run] { run.OpenFolder(); }, owner);
+    if (dialog.exec() != QDialog::Accepted) return DialogAnswer::kCancel;
+    run.model.selected = dialog.SelectedRow();
+    return DialogAnswer::kOk;
+  });
 }
 
 }  // namespace zym::ui
