@@ -154,11 +154,7 @@ FileResult LoadSong(SongData& song, const std::string& path) {
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) return FileResult::Failure(kMsgNoAccess, kCaptionLoadError, "cannot be read");
   bytes.resize(static_cast<size_t>(in.gcount()));
-  FileResult result = LoadSongFromBytes(song, bytes);
-  if (!result) return result;
-  song.listener->AddRecentFile(path);
-  song.listener->SongFileLoaded(path);
-  return result;
+  return LoadSongFromBytes(song, bytes);
 }
 
 std::vector<uint8_t> SerializeSong(const SongData& song) {
@@ -204,10 +200,7 @@ FileResult SaveSong(const SongData& song, const std::string& path) {
   // The new file replaces the old one only once it is complete, so a failure keeps the old.
   if (std::string error = WriteFileAtomically(path, SerializeSong(song)); !error.empty())
     return FileResult::Failure(kMsgNoAccess, kCaptionSaveError, std::move(error));
-  FileResult result = FileResult::Success();
-  song.listener->AddRecentFile(path);
-  song.listener->SongFileSaved(path);
-  return result;
+  return FileResult::Success();
 }
 
 }  // namespace zym

@@ -32,12 +32,14 @@ enum SongFileMessages : int {
 int ProbeSongFile(const std::string& path);
 
 // Reads `path` into the song, which the caller has cleared and reset. On failure the song is
-// left as the reset made it.
+// left as the reset made it. Only the file is read: what the editor does with a file it
+// opened (recent files, .pvi) is its own step.
 FileResult LoadSong(SongData& song, const std::string& path);
-// The same from bytes in memory, without the listener's file steps (recent files, .pvi).
+// The same from bytes in memory.
 FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes);
 
-// Writes the song to `path`, replacing the file only once the new one is complete.
+// Writes the song to `path`, replacing the file only once the new one is complete; nothing
+// else.
 FileResult SaveSong(const SongData& song, const std::string& path);
 // The bytes SaveSong writes.
 std::vector<uint8_t> SerializeSong(const SongData& song);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace zym {
 
@@ -24,11 +23,6 @@ class SongListener {
   // Track bar wait box and the player bar's measure and step boxes.
   virtual void ShowWait(int /*wait*/) {}
   virtual void ShowPlayerPosition(int32_t /*measure*/, int32_t /*step*/) {}
-  // Shell: recent files and the default pan/volume file that goes with a song. The shell
-  // decides whether its automatic .pvi preference is on.
-  virtual void AddRecentFile(const std::string& /*path*/) {}
-  virtual void SongFileLoaded(const std::string& /*path*/) {}
-  virtual void SongFileSaved(const std::string& /*path*/) {}
 };
 
 // Used when nobody listens (tools, benchmarks).

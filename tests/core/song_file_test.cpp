@@ -154,7 +154,7 @@ TEST_F(SongFile, HandBuiltFileLoadsAsLaidOut) {
   }
 }
 
-TEST_F(SongFile, LoadTellsTheOtherLayersInOrder) {
+TEST_F(SongFile, LoadTellsTheOtherLayersInOrderAndNothingOfTheFile) {
   FileBuilder f;
   f.beats = 3;
   f.tracks[8].instrument = 7;
@@ -163,11 +163,9 @@ TEST_F(SongFile, LoadTellsTheOtherLayersInOrder) {
   for (int t = 0; t < 8; ++t) want.push_back("melody " + std::to_string(t) + " 0 0");
   want.push_back("drum 0 7");
   for (int d = 1; d < 8; ++d) want.push_back("drum " + std::to_string(d) + " 0");
-  const std::string path = dir.File("in.zym");
+  // The recent list and the .pvi are the editor's steps after opening, not the file's.
   for (const char* s : {"play 0", "scroll 0", "player 0 0", "extent 3072", "grid 3 4"})
     want.push_back(s);
-  want.push_back("recent " + path);
-  want.push_back("loaded " + path);
   EXPECT_EQ(rec.calls, want);
 }
 
@@ -176,7 +174,9 @@ TEST_F(SongFile, ResaveReproducesTheBytes) {
   const std::string out = dir.File("again.zym");
   ASSERT_TRUE(SaveSong(*song, out));
   EXPECT_EQ(ReadBytes(out), ReadBytes(test::DemoSongPath()));
-  EXPECT_EQ(rec.calls.back(), "saved " + out);
+  rec.calls.clear();
+  ASSERT_TRUE(SaveSong(*song, out));
+  EXPECT_TRUE(rec.calls.empty()) << "a save only writes the file";
 }
 
 TEST_F(SongFile, MagicFollowsTheDrumsOfTracksQToU) {

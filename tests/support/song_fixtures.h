@@ -38,9 +38,6 @@ struct RecordingListener : SongListener {
   void SetPlayPosition(int32_t pos) override { Add("play " + N(pos)); }
   void ShowWait(int wait) override { Add("wait " + N(wait)); }
   void ShowPlayerPosition(int32_t m, int32_t s) override { Add("player " + N(m) + " " + N(s)); }
-  void AddRecentFile(const std::string& path) override { Add("recent " + path); }
-  void SongFileLoaded(const std::string& path) override { Add("loaded " + path); }
-  void SongFileSaved(const std::string& path) override { Add("saved " + path); }
 };
 
 // A new song as the editor makes one: history cleared, then reset.

@@ -120,7 +120,7 @@ void AutosaveFeature::LoadRecovered(const LeftAutosave& left) {
       stamp && !state.untitled)
     state.known_files.Remember(left.original_path, *stamp);
   // The song's own default pan and volume, as opening it would load them.
-  if (!state.untitled) parts_.song.listener->SongFileLoaded(left.original_path);
+  if (!state.untitled) host_.LoadPviBeside(left.original_path);
   // Ours before theirs goes: the song is never without a copy on disk.
   if (const std::string why = autosave_->WriteNow(SerializeSong(parts_.song), left.original_path,
                                                   NowSeconds(), left.original_stamp);

@@ -25,6 +25,8 @@ class AutosaveHost {
   virtual void Later(int milliseconds, std::function<void()> work) = 0;
   // The plain Save or Save As; false when it did not happen.
   virtual bool SaveSong(bool as) = 0;
+  // The default pan and volume of the song file at `path`, as opening it would read them.
+  virtual void LoadPviBeside(const std::string& path) = 0;
   // A recovered song replaces the one in the editor: playback stops, the history is cleared
   // first, and the track bar follows afterwards.
   virtual void StopPlayback() = 0;

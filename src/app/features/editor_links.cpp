@@ -35,10 +35,6 @@ void EditorLinks::ShowWait(int wait) {
 void EditorLinks::ShowPlayerPosition(int32_t measure, int32_t step) {
   parts_.shell.ShowPlayerPosition(measure, step);
 }
-void EditorLinks::AddRecentFile(const std::string& path) {
-  parts_.recent.Add(path);
-  parts_.shell.ShowRecent(parts_.recent);
-}
 
 // --- ScoreViewListener ---
 

@@ -48,12 +48,6 @@ class EditorLinks final : public SongListener,
     open_instruments_ = std::move(instruments);
     open_properties_ = std::move(properties);
   }
-  // What follows a song's load and save (the .pvi file beside it).
-  void SetSongFileHooks(std::function<void(const std::string&)> loaded,
-                        std::function<void(const std::string&)> saved) {
-    song_loaded_ = std::move(loaded);
-    song_saved_ = std::move(saved);
-  }
   // Start-up is over: preference changes redraw from now on.
   void SetStarted() { started_ = true; }
 
@@ -67,13 +61,6 @@ class EditorLinks final : public SongListener,
   void SetPlayPosition(int32_t pos) override;
   void ShowWait(int wait) override;
   void ShowPlayerPosition(int32_t measure, int32_t step) override;
-  void AddRecentFile(const std::string& path) override;
-  void SongFileLoaded(const std::string& path) override {
-    if (song_loaded_) song_loaded_(path);
-  }
-  void SongFileSaved(const std::string& path) override {
-    if (song_saved_) song_saved_(path);
-  }
 
   // ScoreViewListener
   void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) override;
@@ -144,8 +131,6 @@ class EditorLinks final : public SongListener,
   const KeyboardPiano* piano_ = nullptr;
   const std::array<uint8_t, KEY_COUNT>* midi_lit_ = nullptr;
   bool previews_muted_ = false;
-  std::function<void(const std::string&)> song_loaded_;
-  std::function<void(const std::string&)> song_saved_;
   std::function<void()> open_instruments_;
   std::function<void()> open_properties_;
   bool started_ = false;

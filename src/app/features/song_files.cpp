@@ -109,8 +109,18 @@ FileResult SongFiles::LoadAndStamp(const std::string& path) {
   // where the other order would take the other program's content for ours.
   parts_.state.known_files.Remember(path);
   FileResult result = LoadSong(parts_.song, path);
-  if (!result) parts_.state.known_files.Forget(path);
+  if (!result) {
+    parts_.state.known_files.Forget(path);
+    return result;
+  }
+  AddRecent(path);
+  LoadPviBeside(path);
   return result;
+}
+
+void SongFiles::AddRecent(const std::string& path) {
+  parts_.recent.Add(path);
+  parts_.shell.ShowRecent(parts_.recent);
 }
 
 void SongFiles::AfterSongReplaced() {
@@ -173,8 +183,13 @@ bool SongFiles::SaveAs() {
 
 void SongFiles::WriteSongTo(const std::string& path) {
   const FileResult result = SaveSong(parts_.song, path);
-  if (!result) ShowFailure(result, path);
-  if (result) parts_.state.known_files.Remember(path);
+  if (result) {
+    AddRecent(path);
+    if (pvi_saved_) pvi_saved_(path);
+    parts_.state.known_files.Remember(path);
+  } else {
+    ShowFailure(result, path);
+  }
   // A write that failed keeps the modified mark: the changes are not on disk.
   parts_.state.UpdateTitle(!result.ok && parts_.state.modified);
   parts_.state.untitled = false;

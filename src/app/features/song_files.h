@@ -27,6 +27,17 @@ class SongFiles {
   void SetSongReplacedHandler(std::function<void()> handler) {
     song_replaced_ = std::move(handler);
   }
+  // What follows a song file's successful read and write, after the recent list has taken
+  // it: the .pvi file beside it (its feature decides whether its preference is on).
+  void SetPviHooks(std::function<void(const std::string&)> loaded,
+                   std::function<void(const std::string&)> saved) {
+    pvi_loaded_ = std::move(loaded);
+    pvi_saved_ = std::move(saved);
+  }
+  // The .pvi beside `path` as opening that song reads it (a song recovered from autosave).
+  void LoadPviBeside(const std::string& path) {
+    if (pvi_loaded_) pvi_loaded_(path);
+  }
 
   void NewSong();
   void OpenFromDialog();
@@ -45,6 +56,7 @@ class SongFiles {
   void AfterSongReplaced();                          // selection, message line, redraw, programs
   FileResult LoadAndStamp(const std::string& path);  // the load, its file's stamp kept
   void ShowFailure(const FileResult& result, const std::string& path);
+  void AddRecent(const std::string& path);
   void WriteSongTo(const std::string& path);
   // kOverwrite when `path` is not known to be changed by another program, else the user's
   // answer.
@@ -54,6 +66,8 @@ class SongFiles {
   History& history_;
   Playback& playback_;
   std::function<void()> song_replaced_;
+  std::function<void(const std::string&)> pvi_loaded_;
+  std::function<void(const std::string&)> pvi_saved_;
 };
 
 // The absolute, normalised form of `path` ("examples/demo.zym" from /home/u becomes

@@ -357,7 +357,7 @@ void Editor::BuildFeatures(bool expects_device) {
   links_->SetDialogOpeners([this] { instruments_->Open(); }, [this] { song_properties_->Open(); });
   small_dialogs_ = std::make_unique<SmallDialogs>(*parts_, themes_folder_);
   default_pan_volume_ = std::make_unique<DefaultPanVolume>(*parts_, *options_.pvi_files);
-  links_->SetSongFileHooks(
+  files_->SetPviHooks(
       [this](const std::string& path) { default_pan_volume_->SongFileLoaded(path); },
       [this](const std::string& path) { default_pan_volume_->SongFileSaved(path); });
   shell_->SetHelpWindowFactory([this]() -> QWidget* {
@@ -474,6 +474,7 @@ class Editor::AutosaveLoop final : public AutosaveHost {
     QTimer::singleShot(milliseconds, editor_.window_.get(), std::move(work));
   }
   bool SaveSong(bool as) override { return as ? editor_.files_->SaveAs() : editor_.files_->Save(); }
+  void LoadPviBeside(const std::string& path) override { editor_.files_->LoadPviBeside(path); }
   void StopPlayback() override { editor_.playback_->Stop(); }
   void ClearHistory() override { editor_.history_->Clear(); }
   void TrackBarSongReplaced() override { editor_.track_bar_->SongReplaced(); }
