@@ -10,18 +10,15 @@ void Instruments::Register(CommandDispatch& dispatch) {
 }
 
 void Instruments::Open() {
-  if (parts_.Playing()) return;
+  if (host_.Playing()) return;
   // Drawn at every opening from the table the voices use, so it shows what sounds.
-  const WaveTable& waves = parts_.engine.Waves();
-  InstrumentsRun run(parts_.song, memory_, *this, DrawWavePicture([&waves](int n) {
+  const WaveTable& waves = engine_.Waves();
+  InstrumentsRun run(song_, memory_, *this, DrawWavePicture([&waves](int n) {
                        return std::span<const int8_t>(waves.Waveform(n));
                      }));
-  parts_.shell.SetPlayerBarEnabled(false);
-  parts_.shell.SetToolWindowsEnabled(false);
-  const DialogAnswer answer = parts_.dialogs.Run(run);
-  run.model.Finish(answer);
-  parts_.shell.SetToolWindowsEnabled(true);
-  parts_.shell.SetPlayerBarEnabled(true);
+  // Finished while the tool windows are still off, as the window would have ended it.
+  host_.RunModal(run, WhileOpen::kToolWindowsOff,
+                 [&run](DialogAnswer answer) { run.model.Finish(answer); });
 }
 
 }  // namespace zym::app

@@ -8,15 +8,16 @@
 #include "app/commands/command_dispatch.h"
 #include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
-#include "app/features/editor_parts.h"
 #include "app/features/history.h"
+#include "app/features/song_dialog_host.h"
 #include "dialog_models/instruments_model.h"
 
 namespace zym::app {
 
 class Instruments final : public InstrumentsHost {
  public:
-  Instruments(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  Instruments(SongData& song, SoundEngine& engine, SongDialogHost& host, History& history)
+      : song_(song), engine_(engine), host_(host), history_(history) {}
   void Register(CommandDispatch& dispatch);
   // Shows the dialog until Save or Cancel; nothing while the song plays.
   void Open();
@@ -25,26 +26,26 @@ class Instruments final : public InstrumentsHost {
   const InstrumentsMemory& Memory() const { return memory_; }
 
   // InstrumentsHost
-  void StopAllNotes() override { parts_.engine.StopAllNotes(); }
+  void StopAllNotes() override { engine_.StopAllNotes(); }
   void MakeMelodyVoice(int track, int waveform, int pipi) override {
-    parts_.engine.MakeMelodyVoice(track, waveform, pipi);
+    engine_.MakeMelodyVoice(track, waveform, pipi);
   }
   void RebuildDrumVoice(int drum, int instrument) override {
-    parts_.engine.RebuildDrumVoice(drum, instrument);
+    engine_.RebuildDrumVoice(drum, instrument);
   }
   void PreviewNote(int key, int track, int freq, int milliseconds) override {
-    parts_.engine.PreviewNote(key, track, freq, milliseconds);
+    engine_.PreviewNote(key, track, freq, milliseconds);
   }
   void PianoNoteOn(int key, int track, int freq, int pair) override {
-    parts_.engine.PianoNoteOn(key, track, freq, pair);
+    engine_.PianoNoteOn(key, track, freq, pair);
   }
   void TakeSnapshot() override { history_.Snapshot(); }
-  void ShowMessage(int text, int caption) override {
-    parts_.messages.ShowMessage(text, caption, MessageStyle::Plain);
-  }
+  void ShowMessage(int text, int caption) override { host_.ShowMessage(text, caption); }
 
  private:
-  EditorParts& parts_;
+  SongData& song_;
+  SoundEngine& engine_;
+  SongDialogHost& host_;
   History& history_;
   InstrumentsMemory memory_;
 };

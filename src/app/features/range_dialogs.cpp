@@ -19,23 +19,20 @@ void RangeDialogs::Register(CommandDispatch& dispatch) {
 }
 
 void RangeDialogs::Open(RangeDialogKind kind) {
-  RangeDialogModel model(kind, parts_.song, parts_.selection, parts_.shell.PlayerMeasureText());
+  RangeDialogModel model(kind, song_, selection_, host_.PlayerMeasureText());
   RangeDialogRun run(model, [this, &model] {
     const DialogNotice notice = model.Ok(*this);
-    if (notice.text != 0)
-      parts_.messages.ShowMessage(notice.text, notice.caption, MessageStyle::Plain);
+    if (notice.text != 0) host_.ShowMessage(notice.text, notice.caption);
   });
-  parts_.shell.SetPlayerBarEnabled(false);
-  parts_.dialogs.Run(run);
-  parts_.shell.SetPlayerBarEnabled(true);
+  host_.RunModal(run, WhileOpen::kPlayerBarOff);
 }
 
 void RangeDialogs::RebuildTrackVoice(int track) {
-  const TrackInfo& t = parts_.song.Track(track);
+  const TrackInfo& t = song_.Track(track);
   if (IsMelodyTrack(track)) {
-    parts_.engine.MakeMelodyVoice(track, t.instrument, t.pipi);
+    engine_.MakeMelodyVoice(track, t.instrument, t.pipi);
   } else {
-    parts_.engine.RebuildDrumVoice(track - kMelodyTracks, t.instrument);
+    engine_.RebuildDrumVoice(track - kMelodyTracks, t.instrument);
   }
 }
 

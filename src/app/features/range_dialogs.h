@@ -8,25 +8,30 @@
 
 #include "app/commands/command_dispatch.h"
 #include "app/features/dialogs.h"
-#include "app/features/editor_parts.h"
 #include "app/features/history.h"
+#include "app/features/song_dialog_host.h"
 #include "dialog_models/range_dialog_model.h"
 
 namespace zym::app {
 
 class RangeDialogs final : public RangeDialogHost {
  public:
-  RangeDialogs(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  RangeDialogs(SongData& song, Selection& selection, SoundEngine& engine, SongDialogHost& host,
+               History& history)
+      : song_(song), selection_(selection), engine_(engine), host_(host), history_(history) {}
   void Register(CommandDispatch& dispatch);
   void Open(RangeDialogKind kind);
 
   // RangeDialogHost
   void TakeSnapshot() override { history_.Snapshot(); }
-  void SongChanged() override { parts_.Redraw(); }
+  void SongChanged() override { host_.Redraw(); }
   void RebuildTrackVoice(int track) override;
 
  private:
-  EditorParts& parts_;
+  SongData& song_;
+  Selection& selection_;
+  SoundEngine& engine_;
+  SongDialogHost& host_;
   History& history_;
 };
 

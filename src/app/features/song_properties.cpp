@@ -9,8 +9,8 @@ void SongProperties::Register(CommandDispatch& dispatch) {
 
 void SongProperties::Open() {
   // The dialog rebuilds voices and changes the header that the sequencer reads.
-  if (parts_.Playing()) return;
-  SongPropertiesModel model(parts_.song, precise_);
+  if (host_.Playing()) return;
+  SongPropertiesModel model(song_, precise_);
   bool committed = false;
   SongPropertiesRun run(
       model,
@@ -21,21 +21,17 @@ void SongProperties::Open() {
         return result.close;
       },
       [this](const PropertiesNotice& notice) { Show(notice); });
-  parts_.shell.SetPlayerBarEnabled(false);
-  parts_.shell.SetToolWindowsEnabled(false);
-  parts_.dialogs.Run(run);
-  parts_.shell.SetPlayerBarEnabled(true);
-  parts_.shell.SetToolWindowsEnabled(true);
-  if (committed) parts_.shell.ShowInfo({});
+  host_.RunModal(run, WhileOpen::kToolWindowsOff);
+  if (committed) host_.ShowInfo({});
 }
 
 // The selection and the message line stay: only the information text is cleared, on close.
 void SongProperties::SongChanged() {
-  parts_.Redraw();
+  host_.Redraw();
 }
 
 void SongProperties::Show(const PropertiesNotice& notice) {
-  parts_.messages.ShowMessage(notice.text, notice.caption, MessageStyle::Plain);
+  host_.ShowMessage(notice.text, notice.caption);
 }
 
 }  // namespace zym::app

@@ -11,8 +11,8 @@
 #include "app/commands/command_dispatch.h"
 #include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
-#include "app/features/editor_parts.h"
 #include "app/features/history.h"
+#include "app/features/song_dialog_host.h"
 #include "dialog_models/song_properties_model.h"
 
 namespace zym::app {
@@ -21,7 +21,8 @@ class SongProperties final : public SongPropertiesHost {
  public:
   static constexpr int kCommand = cmd::kSongPropertiesDialog;
 
-  SongProperties(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  SongProperties(SongData& song, SongDialogHost& host, History& history)
+      : song_(song), host_(host), history_(history) {}
   // Commands 1002 and 40044.
   void Register(CommandDispatch& dispatch);
   // Opens the dialog and returns when it closes; does nothing while the song plays.
@@ -35,7 +36,8 @@ class SongProperties final : public SongPropertiesHost {
  private:
   void Show(const PropertiesNotice& notice);
 
-  EditorParts& parts_;
+  SongData& song_;
+  SongDialogHost& host_;
   History& history_;
   // Cleared at each start of the program, never saved.
   bool precise_ = false;

@@ -31,6 +31,7 @@
 #include "app/features/playback.h"
 #include "app/features/range_dialogs.h"
 #include "app/features/small_dialogs.h"
+#include "app/features/song_dialog_host.h"
 #include "app/features/song_files.h"
 #include "app/features/song_properties.h"
 #include "app/features/step_input.h"
@@ -351,9 +352,11 @@ void Editor::BuildFeatures(bool expects_device) {
   step_input_ = std::make_unique<StepInput>(*parts_, *history_, *links_);
   renderer_.step_cursor = step_input_.get();
   edit_toolbar_ = std::make_unique<EditToolbarModel>(*song_, selection_, view_, state_, *links_);
-  range_dialogs_ = std::make_unique<RangeDialogs>(*parts_, *history_);
-  song_properties_ = std::make_unique<SongProperties>(*parts_, *history_);
-  instruments_ = std::make_unique<Instruments>(*parts_, *history_);
+  dialog_host_ = std::make_unique<PartsDialogHost>(*parts_);
+  range_dialogs_ =
+      std::make_unique<RangeDialogs>(*song_, selection_, engine_, *dialog_host_, *history_);
+  song_properties_ = std::make_unique<SongProperties>(*song_, *dialog_host_, *history_);
+  instruments_ = std::make_unique<Instruments>(*song_, engine_, *dialog_host_, *history_);
   links_->SetDialogOpeners([this] { instruments_->Open(); }, [this] { song_properties_->Open(); });
   small_dialogs_ = std::make_unique<SmallDialogs>(*parts_, themes_folder_);
   default_pan_volume_ = std::make_unique<DefaultPanVolume>(*parts_, *options_.pvi_files);

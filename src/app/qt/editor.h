@@ -54,6 +54,7 @@ class Instruments;
 class SmallDialogs;
 class SongProperties;
 class EditorLinks;
+class PartsDialogHost;
 class History;
 class KeyboardPiano;
 class QtMidiInput;
@@ -221,6 +222,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   // The features, made once the windows exist; each holds references to the parts above.
   CommandDispatch dispatch_;
   std::unique_ptr<EditorParts> parts_;
+  std::unique_ptr<PartsDialogHost> dialog_host_;
   std::unique_ptr<History> history_;
   class AutosaveLoop;
   std::unique_ptr<AutosaveLoop> autosave_loop_;
