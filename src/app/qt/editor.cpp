@@ -108,12 +108,6 @@ uint32_t NowMilliseconds() {
 
 }  // namespace
 
-FeatureSet EditorFeatures() {
-  FeatureSet built;
-  built.set();
-  return built;
-}
-
 Editor::Editor(EditorOptions options)
     : options_(std::move(options)),
       song_(std::make_unique<SongData>()),
@@ -188,11 +182,10 @@ void Editor::MakeMainWindow() {
     own_export_progress_ = std::make_unique<QtExportProgress>(window_.get());
     options_.export_progress = own_export_progress_.get();
   }
-  menu_ = new CommandMenu(window_->menuBar(), window_.get(), EditorFeatures(),
-                          [this](const CommandInfo& info) {
-                            dispatch_.Run(info);
-                            if (playback_) playback_->PublishEdits();
-                          });
+  menu_ = new CommandMenu(window_->menuBar(), window_.get(), [this](const CommandInfo& info) {
+    dispatch_.Run(info);
+    if (playback_) playback_->PublishEdits();
+  });
   menu_->SetPlayingQuery([this] { return engine_.Playing(); });
   menu_->SetHighlightSink([this](int command) {
     if (shell_) shell_->ShowInfo(MenuHelpText(command, state_, recent_));

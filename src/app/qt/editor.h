@@ -87,9 +87,6 @@ struct EditorOptions {
   std::function<void(const int16_t*, int)> sink_tap;
 };
 
-// The commands whose features are built: all of them.
-FeatureSet EditorFeatures();
-
 class Editor final : public ui::ScoreInput, public MainWindowHost {
  public:
   explicit Editor(EditorOptions options);
