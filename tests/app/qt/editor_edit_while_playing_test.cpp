@@ -67,7 +67,7 @@ TEST_F(EditWhilePlayingEditor, OnEditsUndoAndClicksReachTheSequencer) {
   Edit();  // Transpose up, from the Operations menu
   EXPECT_NE(zym::test::Events(editor->Song(), 0), before);
   EXPECT_TRUE(SequencerHasTheSong());
-  editor->Dispatch(40107);  // Ctrl+Z
+  editor->Dispatch(cmd::kUndoKey);  // Ctrl+Z
   EXPECT_EQ(zym::test::Events(editor->Song(), 0), before);
   EXPECT_TRUE(SequencerHasTheSong());
 
@@ -119,10 +119,10 @@ TEST_F(EditWhilePlayingEditor, HistoryStepsThatRebuildVoicesOrChangeTheTempoWait
     c.change(song);
     const SongInfo changed = song.info;
     editor->PlayerCommand(1002);
-    editor->Dispatch(40107);  // Ctrl+Z
+    editor->Dispatch(cmd::kUndoKey);  // Ctrl+Z
     EXPECT_EQ(song.info, changed) << "undo refused while playing";
     editor->PlayerCommand(1003);
-    editor->Dispatch(40107);
+    editor->Dispatch(cmd::kUndoKey);
     const SongInfo undone = song.info;
     EXPECT_NE(undone, changed) << "taken once stopped";
     editor->PlayerCommand(1002);
@@ -142,7 +142,7 @@ TEST_F(EditWhilePlayingEditor, HistoryStepOverNotesIsTakenBothWaysWhilePlaying) 
   Edit();  // Transpose up
   const auto edited = zym::test::Events(song, 0);
   ASSERT_NE(edited, before);
-  editor->Dispatch(40107);
+  editor->Dispatch(cmd::kUndoKey);
   EXPECT_EQ(zym::test::Events(song, 0), before);
   editor->Dispatch(cmd::kRedo);
   EXPECT_EQ(zym::test::Events(song, 0), edited);

@@ -63,13 +63,13 @@ TEST_F(MidiImportTest, ImportsIntoANewUntitledModifiedSong) {
   EXPECT_EQ(CheckSongLists(editor->Song()), "");
   EXPECT_EQ(Title(), "Untitled* - Zymbala 3");
   EXPECT_TRUE(editor->State().untitled);
-  EXPECT_FALSE(Enabled(40106)) << "nothing to undo";
+  EXPECT_FALSE(Enabled(cmd::kUndo)) << "nothing to undo";
   EXPECT_FALSE(editor->CurrentSelection().Active());
   EXPECT_EQ(editor->TrackBar().WaitText(), "120");
   EXPECT_TRUE(editor->Recent().IsEmpty(0)) << "a MIDI file is not a recent song";
 
   // Save asks for a name and never writes over the MIDI file.
-  editor->Dispatch(40023);  // Ctrl+S, the dialog cancelled
+  editor->Dispatch(cmd::kSaveKey);  // Ctrl+S, the dialog cancelled
   EXPECT_EQ(files.offered, std::vector<std::string>{"Untitled"});
   EXPECT_EQ(zym::test::ReadBytes(midi), midi_bytes);
   const std::string saved = dir.File("imported.zym");
