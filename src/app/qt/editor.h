@@ -37,32 +37,15 @@
 
 class QTimer;
 
-namespace zym {
-class MouseEditing;
-}
-
 namespace zym::app {
 
-class AudioExport;
-class AutosaveFeature;
-class EditCommands;
 class ExportProgress;
-class EditToolbarModel;
-class RangeDialogs;
-class DefaultPanVolume;
-class Instruments;
-class SmallDialogs;
-class SongProperties;
-class EditorLinks;
-class History;
 class KeyboardPiano;
 class QtMidiInput;
-class MidiImport;
-class Playback;
 class QtShell;
-class SongFiles;
 class StepInput;
 class TrackBarModel;
+struct EditorFeatures;
 struct EditorParts;
 
 // Whether the editor opens the sound device; without one the engine is driven by nobody
@@ -137,10 +120,10 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   ui::EditToolbar& EditToolbar() { return *edit_window_; }
   // The InfoLine as the user sees it: on the edit toolbar while that is shown.
   QString InfoLineText() const;
-  TrackBarModel& TrackBarState() { return *track_bar_; }
-  KeyboardPiano& Piano() { return *piano_; }
-  QtMidiInput& MidiKeyboard() { return *midi_input_; }
-  StepInput& Steps() { return *step_input_; }
+  TrackBarModel& TrackBarState();
+  KeyboardPiano& Piano();
+  QtMidiInput& MidiKeyboard();
+  StepInput& Steps();
   SoundEngine& Engine() { return engine_; }
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
   // Null without an output (SoundOutput::kNone).
@@ -186,6 +169,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   // The mouse handlers' adapter: the pointer of the event at hand is the one the mouse
   // editing reads while `work` runs.
   void WithEventPointer(QPoint at, bool alt, const std::function<void()>& work);
+  void AddPlayToggleKey();
+  void UseOwnPresenters();
 
   EditorOptions options_;
   std::unique_ptr<SongData> song_;
@@ -218,29 +203,9 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   // The features, made once the windows exist; each holds references to the parts above.
   CommandDispatch dispatch_;
   std::unique_ptr<EditorParts> parts_;
-  std::unique_ptr<History> history_;
-  class AutosaveLoop;
-  std::unique_ptr<AutosaveLoop> autosave_loop_;
-  std::unique_ptr<AutosaveFeature> autosave_;
-  std::unique_ptr<EditorLinks> links_;
-  std::unique_ptr<Playback> playback_;
-  std::unique_ptr<SongFiles> files_;
-  std::unique_ptr<MidiImport> midi_import_;
-  std::unique_ptr<AudioExport> audio_export_;
-  std::unique_ptr<EditCommands> edit_;
-  std::unique_ptr<TrackBarModel> track_bar_;
-  std::unique_ptr<EditToolbarModel> edit_toolbar_;
-  std::unique_ptr<RangeDialogs> range_dialogs_;
-  std::unique_ptr<SongProperties> song_properties_;
-  std::unique_ptr<SmallDialogs> small_dialogs_;
-  std::unique_ptr<DefaultPanVolume> default_pan_volume_;
-  std::unique_ptr<Instruments> instruments_;
+  std::unique_ptr<EditorFeatures> features_;
   std::string themes_folder_;
   std::string start_notice_;  // a failed autosave claim, for the status line
-  std::unique_ptr<MouseEditing> mouse_;
-  std::unique_ptr<KeyboardPiano> piano_;
-  std::unique_ptr<StepInput> step_input_;
-  std::unique_ptr<QtMidiInput> midi_input_;
 
   bool started_ = false;
   bool exited_ = false;
