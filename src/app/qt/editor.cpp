@@ -4,14 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
 #include "app/commands/command_ids.h"
@@ -21,6 +17,7 @@
 #include "app/menu_help.h"
 #include "app/qt/accessible_names.h"
 #include "app/qt/editor_features.h"
+#include "app/qt/first_paint.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_export_progress.h"
 #include "app/qt/qt_file_chooser.h"
@@ -30,43 +27,18 @@
 #include "app/qt/qt_recovery_dialog.h"
 #include "app/qt/qt_score_keys.h"
 #include "app/qt/qt_shell.h"
+#include "app/qt/score_mouse.h"
 #include "app/qt/window_place.h"
 #include "app/settings_path.h"
 #include "core/own_texts.h"
-#include "core/song_file.h"
 
 namespace zym::app {
 
 namespace {
 
-// Runs `work` from the event loop once `widget` has been painted for the first time.
-class FirstPaintHook final : public QObject {
- public:
-  FirstPaintHook(QWidget* widget, std::function<void()> work)
-      : QObject(widget), work_(std::move(work)) {
-    widget->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      watched->removeEventFilter(this);
-      QTimer::singleShot(0, this, [this] {
-        work_();
-        deleteLater();
-      });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> work_;
-};
-
-void AfterFirstPaint(QWidget* widget, std::function<void()> work) {
-  new FirstPaintHook(widget, std::move(work));
-}
-
-// The display-rate timer that follows playback: the player bar's fields and the view.
-constexpr int kDisplayIntervalMs = 15;
+// The extra mouse buttons (back and forward) over the score.
+constexpr int kNextTrackButton = 1;
+constexpr int kPreviousTrackButton = 2;
 
 uint32_t NowMilliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -216,6 +188,8 @@ void Editor::MakeToolWindows() {
   // Without a settings file the defaults would put the tool windows over the score.
   if (std::error_code ec; settings_path_.empty() || !std::filesystem::exists(settings_path_, ec))
     PlaceFirstStart(*window_, *player_, *track_window_, *edit_window_);
+  // The display-rate timer that follows playback: the player bar's fields and the view.
+  constexpr int kDisplayIntervalMs = 15;
   playback_timer_ = new QTimer(window_.get());
   playback_timer_->setInterval(kDisplayIntervalMs);
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
@@ -294,6 +268,8 @@ void Editor::BuildFeatures(bool expects_device) {
       FeatureSetup{window_.get(), *menu_, *shell_, *options_.export_progress, *options_.pvi_files,
                    options_.midi_input, settings_.audio_export, themes_folder_,
                    options_.autosave_folder, expects_device, HasSoundDevice()});
+  mouse_ = std::make_unique<ScoreMouse>(features_->mouse, features_->playback, *shell_, *window_,
+                                        view_, *song_);
   RegisterCommands();
 }
 
@@ -389,10 +365,6 @@ void Editor::ReportAutosave() {
   features_->autosave.Report();
 }
 
-void Editor::FollowModified() {
-  features_->autosave.FollowModified();
-}
-
 void Editor::KeepAutosave() {
   if (features_) features_->autosave.Keep();
 }
@@ -450,67 +422,24 @@ bool Editor::ScoreWantsKey(const QKeyEvent& event) const {
 }
 
 void Editor::ScoreExtraButton(int which) {
-  if (!started_ || (which != 1 && which != 2)) return;
-  features_->track_bar.StepTrack(which == 1 ? 1 : -1);
-}
-
-void Editor::WithEventPointer(QPoint at, bool alt, const std::function<void()>& work) {
-  shell_->SetEventPointer(at, alt);
-  work();
-  shell_->SetEventPointer(std::nullopt);
+  if (!started_ || (which != kNextTrackButton && which != kPreviousTrackButton)) return;
+  features_->track_bar.StepTrack(which == kNextTrackButton ? 1 : -1);
 }
 
 void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) {
-  if (!started_) return;
-  features_->playback.SetButtonHeld(true);
-  WithEventPointer(at, alt, [&] {
-    if (button == Qt::LeftButton) {
-      features_->mouse.LeftPress(flags);
-    } else if (button == Qt::RightButton) {
-      features_->mouse.RightPress(flags);
-    } else if (button == Qt::MiddleButton) {
-      features_->mouse.MiddlePress(flags);
-    }
-  });
-  features_->playback.PublishEdits();
+  if (started_) mouse_->Press(button, at, flags, alt);
 }
 
 void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
-  if (!started_) return;
-  ShowPointerPlace(at);
-  WithEventPointer(at, alt, [&] { features_->mouse.PointerMove(flags); });
-  features_->playback.PublishEdits();
-}
-
-void Editor::ShowPointerPlace(QPoint at) {
-  const bool over_notes = at.x() >= KEY_COLUMN_WIDTH && at.x() < view_.client_width &&
-                          at.y() >= 0 && at.y() < view_.NoteAreaBottom();
-  const int key = over_notes ? view_.KeyAtY(at.y()) : -1;
-  if (key < 0 || key >= KEY_COUNT) {
-    window_->ShowPointerPlace({});
-    return;
-  }
-  const std::string text = PointerPlace(key, view_.StepAtX(at.x()), song_->info.beats_per_measure,
-                                        song_->info.steps_per_beat);
-  window_->ShowPointerPlace(QString::fromStdString(text));
-}
-
-void Editor::ScoreMouseLeft() {
-  if (started_) window_->ShowPointerPlace({});
+  if (started_) mouse_->Move(at, flags, alt);
 }
 
 void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
-  if (!started_) return;
-  WithEventPointer(at, false, [&] {
-    if (button == Qt::LeftButton) {
-      features_->mouse.LeftRelease();
-    } else if (button == Qt::RightButton) {
-      features_->mouse.RightRelease();
-      window_->Score()->update();
-    }
-  });
-  features_->playback.SetButtonHeld(false);
-  features_->playback.PublishEdits();
+  if (started_) mouse_->Release(button, at);
+}
+
+void Editor::ScoreMouseLeft() {
+  if (started_) mouse_->Left();
 }
 
 void Editor::Scrolled(ScrollBarKind bar, int action, int32_t thumb) {

@@ -43,6 +43,7 @@ class ExportProgress;
 class KeyboardPiano;
 class QtMidiInput;
 class QtShell;
+class ScoreMouse;
 class StepInput;
 class TrackBarModel;
 struct EditorFeatures;
@@ -98,8 +99,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void AutosaveTick();
   // A finished autosave write's failure, said once in the status line (also for tests).
   void ReportAutosave();
-  // The autosave timer runs only while the song is modified.
-  void FollowModified();
   // An end by signal: the autosave of a modified song is brought up to date and kept.
   void KeepAutosave();
   // Null when autosave is off or its folder could not be claimed.
@@ -164,11 +163,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void RegisterCommands();
   void WriteSettings();
   void StartAutosave(bool show);
-  // The status line's note and place under the pointer, empty off the note area.
-  void ShowPointerPlace(QPoint at);
-  // The mouse handlers' adapter: the pointer of the event at hand is the one the mouse
-  // editing reads while `work` runs.
-  void WithEventPointer(QPoint at, bool alt, const std::function<void()>& work);
   void AddPlayToggleKey();
   void UseOwnPresenters();
 
@@ -204,6 +198,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   CommandDispatch dispatch_;
   std::unique_ptr<EditorParts> parts_;
   std::unique_ptr<EditorFeatures> features_;
+  std::unique_ptr<ScoreMouse> mouse_;  // the mouse handlers' one adapter
   std::string themes_folder_;
   std::string start_notice_;  // a failed autosave claim, for the status line
 
