@@ -1,11 +1,12 @@
-// The wiring between the editor's parts: the listener interfaces that the song document, the
-// view, the selection, the editor state, the mouse editing and the track bar call, each
-// answered by the part that does the work. Nothing here holds state of its own. UI thread.
+// The wiring between the editor's parts: one small object per listener interface that the
+// song document, the view, the selection, the editor state, the mouse editing, the track bar,
+// the keyboard piano and the edit toolbar call, each answered by the parts that do the work.
+// EditorLinks owns them and the few settings they share. UI thread.
 #pragma once
 
 #include <array>
-
 #include <functional>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/features/edit_toolbar_model.h"
@@ -20,106 +21,151 @@
 
 namespace zym::app {
 
-class EditorLinks final : public SongListener,
-                          public ScoreViewListener,
-                          public SelectionListener,
-                          public AppStateListener,
-                          public MouseEditingHost,
-                          public TrackBarHost,
-                          public PianoHost,
-                          public EditToolbarHost {
- public:
-  EditorLinks(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
-  // The parts made after the links, which the links reach.
-  void Connect(TrackBarModel* track_bar, MouseEditingPrefs* mouse_prefs, const KeyboardPiano* piano,
-               EditToolbarModel* edit_toolbar) {
-    edit_toolbar_ = edit_toolbar;
-    track_bar_ = track_bar;
-    mouse_prefs_ = mouse_prefs;
-    piano_ = piano;
-  }
+// The parts made after the links, which the links reach (null until connected), and what the
+// links remember between calls.
+struct LinkedParts {
+  TrackBarModel* track_bar = nullptr;
+  EditToolbarModel* edit_toolbar = nullptr;
+  MouseEditingPrefs* mouse_prefs = nullptr;
+  const KeyboardPiano* piano = nullptr;
   // The keys a MIDI keyboard holds, lit beside the computer keyboard's (null: none).
-  void SetMidiLitKeys(const std::array<uint8_t, KEY_COUNT>* keys) { midi_lit_ = keys; }
-  // While set, a placed note sounds no preview (a note step-entered from a MIDI keyboard
-  // already sounds from the keyboard).
-  void MutePreviews(bool muted) { previews_muted_ = muted; }
-  // What the track bar's "Tr" and "Wait" buttons open.
-  void SetDialogOpeners(std::function<void()> instruments, std::function<void()> properties) {
-    open_instruments_ = std::move(instruments);
-    open_properties_ = std::move(properties);
-  }
-  // What follows a song's load and save (the .pvi file beside it).
-  void SetSongFileHooks(std::function<void(const std::string&)> loaded,
-                        std::function<void(const std::string&)> saved) {
-    song_loaded_ = std::move(loaded);
-    song_saved_ = std::move(saved);
-  }
+  const std::array<uint8_t, KEY_COUNT>* midi_lit = nullptr;
+  // While set, a placed note sounds no preview.
+  bool previews_muted = false;
   // Start-up is over: preference changes redraw from now on.
-  void SetStarted() { started_ = true; }
+  bool started = false;
+  // What the track bar's "Tr" and "Wait" buttons open; what follows a song's load and save.
+  std::function<void()> open_instruments;
+  std::function<void()> open_properties;
+  std::function<void(const std::string&)> song_loaded;
+  std::function<void(const std::string&)> song_saved;
+};
 
-  // SongListener
-  void SetScoreExtent(int32_t steps) override;
+// The song document's calls: the view, the grid pictures, the voices, the previews, the
+// player bar and the recent list.
+class SongLinks final : public SongListener {
+ public:
+  SongLinks(EditorParts& parts, const LinkedParts& linked) : parts_(parts), linked_(linked) {}
+  void SetScoreExtent(int32_t steps) override { parts_.view.SetStepLimit(steps); }
   void RebuildGridPictures(int beats_per_measure, int steps_per_beat) override;
-  void ScrollViewTo(int32_t step) override;
+  void ScrollViewTo(int32_t step) override { parts_.view.SetLeftStep(step); }
   void RebuildMelodyVoice(int track, int instrument, int pipi) override;
   void RebuildDrumVoice(int drum, int instrument) override;
   void PreviewNote(int track, int key, int freq, int milliseconds) override;
   void SetPlayPosition(int32_t pos) override;
-  void ShowWait(int wait) override;
+  void ShowWait(int wait) override { parts_.shell.ShowWait(wait); }
   void ShowPlayerPosition(int32_t measure, int32_t step) override;
   void AddRecentFile(const std::string& path) override;
-  void SongFileLoaded(const std::string& path) override {
-    if (song_loaded_) song_loaded_(path);
-  }
-  void SongFileSaved(const std::string& path) override {
-    if (song_saved_) song_saved_(path);
-  }
+  void SongFileLoaded(const std::string& path) override;
+  void SongFileSaved(const std::string& path) override;
 
-  // ScoreViewListener
+ private:
+  EditorParts& parts_;
+  const LinkedParts& linked_;
+};
+
+// The view's calls: the scroll bars, the player bar's fields, the repaint and the zoom.
+class ViewLinks final : public ScoreViewListener {
+ public:
+  ViewLinks(EditorParts& parts, SongListener& song) : parts_(parts), song_(song) {}
   void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) override;
   void SetScrollPosition(ScrollBarKind bar, int32_t pos) override;
   void ShowViewPosition(int32_t measure, int32_t step) override;
   void InvalidateScore(int32_t x, int32_t y, int32_t w, int32_t h) override;
   bool IsPlaying() const override { return parts_.Playing(); }
-  // MouseEditingHost and EditToolbarHost: stopped, or playing with "Edit While Playing".
-  bool MayEdit() const override { return parts_.MayEditNow(); }
-  void ShowZoom(std::string_view text) override;
+  void SetPlayPosition(int32_t step) override { song_.SetPlayPosition(step); }
+  void ShowZoom(std::string_view text) override { parts_.shell.ShowInfo(std::string(text)); }
   void EnableZoomCommands(bool zoom_in, bool zoom_out) override;
 
-  // SelectionListener
+ private:
+  EditorParts& parts_;
+  SongListener& song_;
+};
+
+// The selection's calls: the score and its selection row redrawn, the edit toolbar's line.
+class SelectionLinks final : public SelectionListener {
+ public:
+  SelectionLinks(EditorParts& parts, const LinkedParts& linked) : parts_(parts), linked_(linked) {}
   void RedrawScore() override { parts_.Redraw(); }
   void RedrawSelectionRow() override;
   void SetMessageLine(const std::string& text) override;
   void ShowModeIndicators() override;
 
-  // AppStateListener
+ private:
+  EditorParts& parts_;
+  const LinkedParts& linked_;
+};
+
+// The editor state's calls: a preference reaches the part that reads it; the title.
+class StateLinks final : public AppStateListener {
+ public:
+  StateLinks(EditorParts& parts, const LinkedParts& linked, SelectionListener& selection)
+      : parts_(parts), linked_(linked), selection_(selection) {}
   void PreferenceChanged(Pref pref, int32_t value) override;
-  void TitleChanged(const std::string& title) override;
+  void TitleChanged(const std::string& title) override { parts_.shell.ShowTitle(title); }
   void EditToolbarShown(bool shown) override { parts_.shell.ShowEditToolbar(shown); }
 
-  // MouseEditingHost
+ private:
+  EditorParts& parts_;
+  const LinkedParts& linked_;
+  SelectionListener& selection_;
+};
+
+// The mouse editing's calls.
+class MouseLinks final : public MouseEditingHost {
+ public:
+  MouseLinks(EditorParts& parts, History& history, const LinkedParts& linked,
+             SelectionListener& selection)
+      : parts_(parts), history_(history), linked_(linked), selection_(selection) {}
+  bool IsPlaying() const override { return parts_.Playing(); }
+  // Stopped, or playing with "Edit While Playing".
+  bool MayEdit() const override { return parts_.MayEditNow(); }
   PointerState ReadPointer() const override { return parts_.shell.ReadPointer(); }
   void TakeSnapshot() override { history_.Snapshot(); }
   void CancelSnapshot() override { history_.CancelSnapshot(); }
   void SelectTrack(int track) override;
   void ToggleAlwaysCurrent() override;
   void Invalidate(int32_t x, int32_t y, int32_t w, int32_t h) override;
+  void ShowModeIndicators() override { selection_.ShowModeIndicators(); }
 
-  // TrackBarHost
+ private:
+  EditorParts& parts_;
+  History& history_;
+  const LinkedParts& linked_;
+  SelectionListener& selection_;
+};
+
+// The track bar's calls.
+class TrackBarLinks final : public TrackBarHost {
+ public:
+  TrackBarLinks(EditorParts& parts, const LinkedParts& linked, SongListener& song)
+      : parts_(parts), linked_(linked), song_(song) {}
+  bool IsPlaying() const override { return parts_.Playing(); }
+  void PreviewNote(int track, int key, int freq, int milliseconds) override {
+    song_.PreviewNote(track, key, freq, milliseconds);
+  }
   void BringTrackToFront(int track) override { parts_.renderer.BringTrackToFront(track); }
+  void RedrawScore() override { parts_.Redraw(); }
   void FocusMainWindow() override { parts_.shell.FocusScore(); }
   void ZoomIn() override { parts_.view.ZoomIn(); }
   void ZoomOut() override { parts_.view.ZoomOut(); }
   void ShowTrackName(char name) override { parts_.shell.ShowTrackName(name); }
+  void ShowWait(int wait) override { parts_.shell.ShowWait(wait); }
   void ShowMuteBoxes(const MuteBoxes& ticked) override { parts_.shell.ShowMuteBoxes(ticked); }
-  void OpenInstrumentsDialog() override {
-    if (open_instruments_) open_instruments_();
-  }
-  void OpenSongPropertiesDialog() override {
-    if (open_properties_) open_properties_();
-  }
+  void OpenInstrumentsDialog() override;
+  void OpenSongPropertiesDialog() override;
 
-  // PianoHost
+ private:
+  EditorParts& parts_;
+  const LinkedParts& linked_;
+  SongListener& song_;
+};
+
+// The keyboard piano's calls, also the MIDI keyboard's.
+class PianoLinks final : public PianoHost {
+ public:
+  PianoLinks(EditorParts& parts, const LinkedParts& linked) : parts_(parts), linked_(linked) {}
+  // Not playing, or "Allow Keyboard During Playback" on.
   bool KeysAllowed() const override;
   int CurrentTrack() const override { return parts_.song.current_track; }
   void PianoNoteOn(int key, int track, int freq, int pair) override;
@@ -127,7 +173,20 @@ class EditorLinks final : public SongListener,
   void StopAllNotes() override { parts_.engine.StopAllNotes(); }
   void LitKeysChanged() override;
 
-  // EditToolbarHost
+ private:
+  EditorParts& parts_;
+  const LinkedParts& linked_;
+};
+
+// The edit toolbar's calls.
+class EditToolbarLinks final : public EditToolbarHost {
+ public:
+  EditToolbarLinks(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  bool IsPlaying() const override { return parts_.Playing(); }
+  bool MayEdit() const override { return parts_.MayEditNow(); }
+  void TakeSnapshot() override { history_.Snapshot(); }
+  void RedrawScore() override { parts_.Redraw(); }
+  void FocusMainWindow() override { parts_.shell.FocusScore(); }
   void ShowMessageLine(const std::string& text) override { parts_.shell.ShowMessageLine(text); }
   void ShowIndicators(std::string_view current, std::string_view grid,
                       std::string_view drag) override {
@@ -138,17 +197,63 @@ class EditorLinks final : public SongListener,
  private:
   EditorParts& parts_;
   History& history_;
-  TrackBarModel* track_bar_ = nullptr;
-  EditToolbarModel* edit_toolbar_ = nullptr;
-  MouseEditingPrefs* mouse_prefs_ = nullptr;
-  const KeyboardPiano* piano_ = nullptr;
-  const std::array<uint8_t, KEY_COUNT>* midi_lit_ = nullptr;
-  bool previews_muted_ = false;
-  std::function<void(const std::string&)> song_loaded_;
-  std::function<void(const std::string&)> song_saved_;
-  std::function<void()> open_instruments_;
-  std::function<void()> open_properties_;
-  bool started_ = false;
+};
+
+class EditorLinks {
+ public:
+  EditorLinks(EditorParts& parts, History& history)
+      : song(parts, linked_),
+        view(parts, song),
+        selection(parts, linked_),
+        state(parts, linked_, selection),
+        mouse(parts, history, linked_, selection),
+        track_bar(parts, linked_, song),
+        piano(parts, linked_),
+        edit_toolbar(parts, history) {}
+  EditorLinks(const EditorLinks&) = delete;
+  EditorLinks& operator=(const EditorLinks&) = delete;
+
+  // The parts made after the links, which the links reach.
+  void Connect(TrackBarModel* track_bar_model, MouseEditingPrefs* mouse_prefs,
+               const KeyboardPiano* keyboard_piano, EditToolbarModel* edit_toolbar_model) {
+    linked_.track_bar = track_bar_model;
+    linked_.mouse_prefs = mouse_prefs;
+    linked_.piano = keyboard_piano;
+    linked_.edit_toolbar = edit_toolbar_model;
+  }
+  void SetMidiLitKeys(const std::array<uint8_t, KEY_COUNT>* keys) { linked_.midi_lit = keys; }
+  // While set, a placed note sounds no preview (a note step-entered from a MIDI keyboard
+  // already sounds from the keyboard).
+  void MutePreviews(bool muted) { linked_.previews_muted = muted; }
+  void SetDialogOpeners(std::function<void()> instruments, std::function<void()> properties) {
+    linked_.open_instruments = std::move(instruments);
+    linked_.open_properties = std::move(properties);
+  }
+  void SetSongFileHooks(std::function<void(const std::string&)> loaded,
+                        std::function<void(const std::string&)> saved) {
+    linked_.song_loaded = std::move(loaded);
+    linked_.song_saved = std::move(saved);
+  }
+  void SetStarted() { linked_.started = true; }
+
+  // What the MIDI keyboard and the tests reach directly.
+  bool KeysAllowed() const { return piano.KeysAllowed(); }
+  int CurrentTrack() const { return piano.CurrentTrack(); }
+  void LitKeysChanged() { piano.LitKeysChanged(); }
+  void ShowPlayerPosition(int32_t measure, int32_t step) { song.ShowPlayerPosition(measure, step); }
+
+ private:
+  LinkedParts linked_;  // before the listeners, which keep a reference to it
+
+ public:
+  SongLinks song;
+  ViewLinks view;
+  SelectionLinks selection;
+  StateLinks state;
+  MouseLinks mouse;
+  TrackBarLinks track_bar;
+  PianoLinks piano;
+  EditToolbarLinks edit_toolbar;
 };
 
 }  // namespace zym::app

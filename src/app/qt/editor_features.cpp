@@ -54,16 +54,16 @@ EditorFeatures::EditorFeatures(EditorParts& p, const FeatureSetup& setup)
     : parts(p),
       history(parts),
       links(parts, history),
-      playback(parts, links, setup.expects_device),
+      playback(parts, links.song, setup.expects_device),
       files(parts, history, playback),
       midi_import(parts, history, files),
       audio_export(parts, setup.export_progress, setup.audio_export),
       edit(parts, history),
-      track_bar(parts.song, parts.selection, links),
-      mouse(parts.song, parts.view, parts.renderer, parts.selection, links),
-      piano(links),
+      track_bar(parts.song, parts.selection, links.track_bar),
+      mouse(parts.song, parts.view, parts.renderer, parts.selection, links.mouse),
+      piano(links.piano),
       step_input(parts, history, links),
-      edit_toolbar(parts.song, parts.selection, parts.view, parts.state, links),
+      edit_toolbar(parts.song, parts.selection, parts.view, parts.state, links.edit_toolbar),
       range_dialogs(parts, history),
       song_properties(parts, history),
       instruments(parts, history),
@@ -106,10 +106,10 @@ void EditorFeatures::Wire(const FeatureSetup& setup) {
     if (mouse.DragStart() != kUnsetPosition) mouse.LeftRelease();
   });
   setup.menu.SetEditQuery([this] { return parts.MayEditNow(); });
-  parts.song.listener = &links;
-  parts.view.listener = &links;
-  parts.selection.listener = &links;
-  parts.state.listener = &links;
+  parts.song.listener = &links.song;
+  parts.view.listener = &links.view;
+  parts.selection.listener = &links.selection;
+  parts.state.listener = &links.state;
 }
 
 void EditorFeatures::Register(CommandDispatch& dispatch) {
