@@ -52,9 +52,11 @@ class AutosaveLoop final : public AutosaveHost {
 
 EditorFeatures::EditorFeatures(EditorParts& p, const FeatureSetup& setup)
     : parts(p),
-      history(parts),
+      gate(parts),
+      history(parts.song, parts.state, parts.shell, parts.renderer, parts.view, gate),
       links(parts, history),
-      playback(parts, links.song, setup.expects_device),
+      playback(parts.song, parts.view, parts.engine, parts.state, parts.shell, links.song,
+               setup.expects_device),
       files(parts, history, playback),
       midi_import(parts, history, files),
       audio_export(parts, setup.export_progress, setup.audio_export),
@@ -62,7 +64,8 @@ EditorFeatures::EditorFeatures(EditorParts& p, const FeatureSetup& setup)
       track_bar(parts.song, parts.selection, links.track_bar),
       mouse(parts.song, parts.view, parts.renderer, parts.selection, links.mouse),
       piano(links.piano),
-      step_input(parts, history, links),
+      step_input(parts.song, parts.view, parts.engine, gate, history,
+                 [this](bool muted) { links.MutePreviews(muted); }),
       edit_toolbar(parts.song, parts.selection, parts.view, parts.state, links.edit_toolbar),
       range_dialogs(parts, history),
       song_properties(parts, history),

@@ -11,6 +11,7 @@
 #include "app/features/autosave_feature.h"
 #include "app/features/default_pan_volume.h"
 #include "app/features/edit_commands.h"
+#include "app/features/edit_gate.h"
 #include "app/features/edit_toolbar_model.h"
 #include "app/features/editor_links.h"
 #include "app/features/editor_parts.h"
@@ -61,6 +62,7 @@ struct EditorFeatures {
   void Register(CommandDispatch& dispatch);
 
   EditorParts& parts;
+  PartsGate gate;
   History history;
   EditorLinks links;
   Playback playback;
