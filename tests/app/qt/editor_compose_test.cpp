@@ -269,5 +269,29 @@ TEST_F(ComposeTest, AMaximisedStartKeepsItsRestoredPlace) {
   }
 }
 
+// The score's own keys move the view as its scroll bars do; other keys are not the score's.
+TEST_F(ComposeTest, PageAndArrowKeysScrollTheScore) {
+  Start();
+  struct Case {
+    Qt::Key key;
+    int32_t step_change, row_change;
+  };
+  const Case cases[] = {{Qt::Key_PageDown, 0, 12}, {Qt::Key_PageUp, 0, -12}, {Qt::Key_Down, 0, 1},
+                        {Qt::Key_Up, 0, -1},       {Qt::Key_Right, 1, 0},    {Qt::Key_Left, -1, 0}};
+  ScoreView& view = editor->View();
+  view.row_limit = 64;  // the rows of a taller window than the hidden one
+  view.row_offset = 30;
+  view.SetLeftStep(64);
+  for (const Case& c : cases) {
+    const ViewPosition before = view.GetViewPosition();
+    const QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+    EXPECT_TRUE(editor->ScoreKey(press)) << c.key;
+    EXPECT_EQ(view.left_step - before.left_step, c.step_change) << c.key;
+    EXPECT_EQ(view.row_offset - before.row_offset, c.row_change) << c.key;
+  }
+  const QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+  EXPECT_FALSE(editor->ScoreKey(home));
+}
+
 }  // namespace
 }  // namespace zym::app::test
