@@ -1,9 +1,9 @@
 // The editor: the composition root. It makes the song, the view and its renderer, the
-// selection, the sound engine and its output, the editor state, the settings, the windows and
-// every feature, wires them together, and hands input to the feature it belongs to. The
-// features do the work (app/features, view/mouse_editing); they register their commands in
-// one dispatch table. UI thread only; the audio thread reaches nothing here (it publishes
-// through the engine's atomics, which a display-rate timer reads).
+// selection, the sound engine and its output, the editor state, the settings and the windows,
+// then the features (EditorFeatures, one list that wires itself and registers its commands
+// in one dispatch table), and hands input to the feature it belongs to. The features do the
+// work (app/features, view/mouse_editing). UI thread only; the audio thread reaches nothing here
+// (it publishes through the engine's atomics, which a display-rate timer reads).
 #pragma once
 
 #include <functional>
