@@ -25,6 +25,7 @@
 #include "app/features/small_dialogs.h"
 #include "app/features/song_files.h"
 #include "app/features/song_properties.h"
+#include "app/features/song_replacement.h"
 #include "app/features/step_input.h"
 #include "app/features/track_bar_model.h"
 #include "app/qt/qt_midi_input.h"
@@ -63,6 +64,7 @@ struct EditorFeatures {
 
   EditorParts& parts;
   PartsGate gate;
+  SongReplacement replacement;
   History history;
   EditorLinks links;
   Playback playback;
