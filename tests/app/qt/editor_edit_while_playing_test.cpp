@@ -87,7 +87,7 @@ TEST_F(EditWhilePlayingEditor, OnTheFilesSongDialogsAndVoiceRebuildsStayRefused)
   const auto before = zym::test::Events(song, 0);
   const SongInfo info = song.info;
   for (int command : {cmd::kNew, cmd::kSongPropertiesKey, cmd::kInstrumentsKey,
-                      cmd::kDefaultPanVolumeKey, cmd::kSwapTracksDialog, 40091 /* 2x */})
+                      cmd::kDefaultPanVolumeKey, cmd::kSwapTracksDialog, range_cmd::kStretchTwice})
     editor->Dispatch(command);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(messages.shown.empty());

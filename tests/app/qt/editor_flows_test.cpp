@@ -48,7 +48,7 @@ TEST_F(EditorTest, NewAsksAboutAModifiedSongOnlyWhenConfirmationIsOn) {
 
   messages.shown.clear();
   editor->Dispatch(cmd::kConfirmUnsavedChanges);  // Confirm Unsaved Changes off
-  EXPECT_FALSE(Checked(40144));
+  EXPECT_FALSE(Checked(cmd::kConfirmUnsavedChanges));
   Edit();
   editor->Dispatch(cmd::kNew);
   EXPECT_TRUE(messages.shown.empty());
@@ -265,9 +265,9 @@ TEST_F(EditorTest, ZoomGraysItsEndsAndShowsItsLevel) {
 TEST_F(EditorTest, AHighlightedItemShowsItsHelpInTheInfoLine) {
   Start();
   QMenu* file = editor->Menu().TopMenus()[0];
-  Q_EMIT file->hovered(editor->Menu().ItemAction(40006));
+  Q_EMIT file->hovered(editor->Menu().ItemAction(cmd::kSaveAs));
   EXPECT_EQ(editor->Window().InfoLine().toStdString(), MessageText(81));
-  Q_EMIT file->hovered(editor->Menu().ItemAction(40016));
+  Q_EMIT file->hovered(editor->Menu().ItemAction(cmd::kSave));
   EXPECT_EQ(editor->Window().InfoLine().toStdString(), "Untitled");
   Q_EMIT file->aboutToHide();
   EXPECT_TRUE(editor->Window().InfoLine().isEmpty());

@@ -22,9 +22,13 @@ struct DialogCommand {
   const char* name;
 };
 constexpr DialogCommand kDialogs[] = {
-    {40012, 40047, "DLGCOPY"},   {40019, 40048, "DLGCOPY2"}, {40013, 40073, "DLGPAN"},
-    {40015, 40072, "DLGVOLUME"}, {40014, 40074, "DLGTRANS"}, {40010, 40046, "DLGDELETE"},
-    {40257, 40260, "DLGSWAP"},
+    {cmd::kCopyDialog, cmd::kCopyKey, "DLGCOPY"},
+    {cmd::kBulkCopyDialog, cmd::kBulkCopyKey, "DLGCOPY2"},
+    {cmd::kPanDialog, cmd::kPanKey, "DLGPAN"},
+    {cmd::kVolumeDialog, cmd::kVolumeKey, "DLGVOLUME"},
+    {cmd::kTransposeDialog, cmd::kTransposeKey, "DLGTRANS"},
+    {cmd::kDeleteDialog, cmd::kDeleteRangeKey, "DLGDELETE"},
+    {cmd::kSwapTracksDialog, cmd::kSwapTracksKey, "DLGSWAP"},
 };
 
 TEST_F(EditorTest, EveryRangeDialogOpensFromItsItemAndItsKeyButNotDuringPlayback) {

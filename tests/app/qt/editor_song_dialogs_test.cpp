@@ -74,7 +74,8 @@ TEST_F(EditorTest, ACancelledSongDialogChangesNothing) {
 
 TEST_F(EditorTest, TheSmallDialogsOpenFromTheirItems) {
   Start(DemoSongPath());
-  for (int command : {40017, 40018, 40290}) EXPECT_TRUE(Enabled(command)) << command;
+  for (int command : {cmd::kMemoryUsageDialog, cmd::kAboutDialog, cmd::kThemesDialog})
+    EXPECT_TRUE(Enabled(command)) << command;
   std::array<PoolUsage, kTrackCount> usage{};
   dialogs.edit = [&](DialogModel& model) {
     if (auto* run = dynamic_cast<MemoryUsageRun*>(&model)) usage = run->usage;

@@ -26,9 +26,9 @@ TEST_F(EditorTest, StartsWithDefaultsWithoutASettingsFile) {
   EXPECT_FALSE(Enabled(cmd::kUndo));
   EXPECT_FALSE(Enabled(cmd::kRedo));
   // The check marks follow the defaults.
-  EXPECT_TRUE(Checked(40121));   // Show All Tracks
-  EXPECT_FALSE(Checked(40114));  // Snap Selection to Beat Grid
-  EXPECT_FALSE(Checked(40289));  // Metronome
+  EXPECT_TRUE(Checked(cmd::kShowAllTracks));  // Show All Tracks
+  EXPECT_FALSE(Checked(cmd::kSnapToGrid));    // Snap Selection to Beat Grid
+  EXPECT_FALSE(Checked(cmd::kMetronome));     // Metronome
   EXPECT_TRUE(Enabled(cmd::kInstrumentsDialog)) << "Instruments";
   EXPECT_EQ(editor->PlayerBar().MeasureText(), "0");
   EXPECT_EQ(editor->PlayerBar().StepText(), "0");
@@ -74,18 +74,18 @@ TEST_F(EditorTest, SettingsValuesReachTheFlagsTheMenuAndTheRecentItems) {
       "File2=@/old.zym\n");
   Start();
   EXPECT_EQ(editor->State().Get(Pref::GridMode), 2);
-  EXPECT_TRUE(Checked(40114));
-  EXPECT_FALSE(Checked(40121));
-  EXPECT_TRUE(Checked(40289));
+  EXPECT_TRUE(Checked(cmd::kSnapToGrid));
+  EXPECT_FALSE(Checked(cmd::kShowAllTracks));
+  EXPECT_TRUE(Checked(cmd::kMetronome));
   EXPECT_TRUE(Enabled(kFirstRecentCommand));
-  EXPECT_TRUE(editor->Menu().ItemAction(40124)->text().contains("theme.zym"));
+  EXPECT_TRUE(editor->Menu().ItemAction(kFirstRecentCommand)->text().contains("theme.zym"));
   EXPECT_FALSE(Enabled(kFirstRecentCommand + 1)) << "an entry starting with @ is empty";
   // A toggle of 2 stores -1, still on; the exit writes the stored value.
   editor->Dispatch(cmd::kSnapToGridKey);
   EXPECT_EQ(editor->State().Get(Pref::GridMode), -1);
-  EXPECT_TRUE(Checked(40114));
+  EXPECT_TRUE(Checked(cmd::kSnapToGrid));
   editor->Dispatch(cmd::kSnapToGridKey);
-  EXPECT_TRUE(Checked(40114));
+  EXPECT_TRUE(Checked(cmd::kSnapToGrid));
   ASSERT_TRUE(editor->RequestExit());
   const IniFile ini = IniFile::Parse(ReadText(SettingsFile()));
   EXPECT_EQ(ini.GetInt("WINDOW", "GridMode", 0), 2);
