@@ -7,28 +7,28 @@ namespace zym::app {
 // --- the song document ---
 
 void SongLinks::RebuildGridPictures(int beats_per_measure, int steps_per_beat) {
-  parts_.renderer.RebuildGridPictures(beats_per_measure, steps_per_beat);
+  renderer_.RebuildGridPictures(beats_per_measure, steps_per_beat);
 }
 void SongLinks::RebuildMelodyVoice(int track, int instrument, int pipi) {
-  parts_.engine.MakeMelodyVoice(track, instrument, pipi);
+  engine_.MakeMelodyVoice(track, instrument, pipi);
 }
 void SongLinks::RebuildDrumVoice(int drum, int instrument) {
-  parts_.engine.RebuildDrumVoice(drum, instrument);
+  engine_.RebuildDrumVoice(drum, instrument);
 }
 void SongLinks::PreviewNote(int track, int key, int freq, int milliseconds) {
   if (linked_.previews_muted) return;
-  parts_.engine.PreviewNote(key, track, freq, milliseconds);
+  engine_.PreviewNote(key, track, freq, milliseconds);
 }
 void SongLinks::SetPlayPosition(int32_t pos) {
   // The sequencer's cursors only move while it is stopped.
-  if (!parts_.Playing()) parts_.engine.SetPlayPosition(parts_.song, pos);
+  if (!engine_.Playing()) engine_.SetPlayPosition(song_, pos);
 }
 void SongLinks::ShowPlayerPosition(int32_t measure, int32_t step) {
-  parts_.shell.ShowPlayerPosition(measure, step);
+  shell_.ShowPlayerPosition(measure, step);
 }
 void SongLinks::AddRecentFile(const std::string& path) {
-  parts_.recent.Add(path);
-  parts_.shell.ShowRecent(parts_.recent);
+  recent_.Add(path);
+  shell_.ShowRecent(recent_);
 }
 void SongLinks::SongFileLoaded(const std::string& path) {
   if (linked_.song_loaded) linked_.song_loaded(path);
@@ -40,30 +40,30 @@ void SongLinks::SongFileSaved(const std::string& path) {
 // --- the view ---
 
 void ViewLinks::SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) {
-  parts_.shell.SetScrollRange(bar, max, page);
+  shell_.SetScrollRange(bar, max, page);
 }
 void ViewLinks::SetScrollPosition(ScrollBarKind bar, int32_t pos) {
-  parts_.shell.SetScrollPosition(bar, pos);
+  shell_.SetScrollPosition(bar, pos);
 }
 void ViewLinks::ShowViewPosition(int32_t measure, int32_t step) {
-  parts_.shell.ShowPlayerPosition(measure, step);
+  shell_.ShowPlayerPosition(measure, step);
 }
 void ViewLinks::InvalidateScore(int32_t x, int32_t y, int32_t w, int32_t h) {
-  parts_.shell.RepaintScore(x, y, w, h);
+  shell_.RepaintScore(x, y, w, h);
 }
 void ViewLinks::EnableZoomCommands(bool zoom_in, bool zoom_out) {
-  parts_.shell.SetGrayed(cmd::kZoomIn, !zoom_in);
-  parts_.shell.SetGrayed(cmd::kZoomOut, !zoom_out);
+  shell_.SetGrayed(cmd::kZoomIn, !zoom_in);
+  shell_.SetGrayed(cmd::kZoomOut, !zoom_out);
 }
 
 // --- the selection ---
 
 void SelectionLinks::RedrawSelectionRow() {
-  parts_.renderer.DrawSelectionRow();
-  const ScoreView& v = parts_.view;
+  renderer_.DrawSelectionRow();
+  const ScoreView& v = view_;
   // The selection row: the bottom 16 rows right of the key column.
-  parts_.shell.RepaintScore(KEY_COLUMN_WIDTH, v.client_height - 16,
-                            v.client_width - KEY_COLUMN_WIDTH, 16);
+  shell_.RepaintScore(KEY_COLUMN_WIDTH, v.client_height - 16, v.client_width - KEY_COLUMN_WIDTH,
+                      16);
 }
 void SelectionLinks::SetMessageLine(const std::string& text) {
   if (linked_.edit_toolbar) linked_.edit_toolbar->SetMessageLine(text);
@@ -76,14 +76,14 @@ void SelectionLinks::ShowModeIndicators() {
 
 void StateLinks::PreferenceChanged(Pref pref, int32_t value) {
   const bool on = value != 0;
-  parts_.shell.SetChecked(InfoOf(pref).menu_command, on);
-  ScoreRenderer& renderer = parts_.renderer;
+  shell_.SetChecked(InfoOf(pref).menu_command, on);
+  ScoreRenderer& renderer = renderer_;
   switch (pref) {
     case Pref::GridMode:
-      parts_.selection.prefs.snap_to_beat_grid = on;
+      selection_.prefs.snap_to_beat_grid = on;
       break;
     case Pref::AlwaysCurrent:
-      parts_.selection.prefs.always_current_track = on;
+      selection_.prefs.always_current_track = on;
       renderer.prefs.always_select_current = on;
       break;
     case Pref::DrawDouble:
@@ -96,19 +96,19 @@ void StateLinks::PreferenceChanged(Pref pref, int32_t value) {
       renderer.prefs.extend_note_heads = on;
       break;
     case Pref::EnablePressNoteStretch:
-      parts_.song.edit.click_to_extend = on;
+      song_.edit.click_to_extend = on;
       break;
     case Pref::DragMode:
       if (linked_.mouse_prefs) linked_.mouse_prefs->drag_mode = on;
       break;
     case Pref::Metronome:
-      parts_.engine.SetMetronome(on);
+      engine_.SetMetronome(on);
       break;
     default:
       break;  // read where they are used (EnablePlaying, QuitMessage, SmoothScroll, Autosave)
   }
   if (InfoOf(pref).redraws_score && linked_.started) renderer.DrawScore();
-  if (InfoOf(pref).shows_indicators) selection_.ShowModeIndicators();
+  if (InfoOf(pref).shows_indicators) selection_links_.ShowModeIndicators();
 }
 
 // --- the mouse editing ---
@@ -117,10 +117,10 @@ void MouseLinks::SelectTrack(int track) {
   if (linked_.track_bar) linked_.track_bar->SelectTrack(track);
 }
 void MouseLinks::ToggleAlwaysCurrent() {
-  parts_.state.SetPreference(Pref::AlwaysCurrent, kToggle);
+  state_.SetPreference(Pref::AlwaysCurrent, kToggle);
 }
 void MouseLinks::Invalidate(int32_t x, int32_t y, int32_t w, int32_t h) {
-  parts_.shell.RepaintScore(x, y, w, h);
+  shell_.RepaintScore(x, y, w, h);
 }
 
 // --- the track bar ---
@@ -135,25 +135,25 @@ void TrackBarLinks::OpenSongPropertiesDialog() {
 // --- the keyboard piano ---
 
 bool PianoLinks::KeysAllowed() const {
-  return !parts_.Playing() || parts_.state.IsOn(Pref::EnablePlaying);
+  return !gate_.Playing() || state_.IsOn(Pref::EnablePlaying);
 }
 void PianoLinks::PianoNoteOn(int key, int track, int freq, int pair) {
-  parts_.engine.PianoNoteOn(key, track, freq, pair);
+  engine_.PianoNoteOn(key, track, freq, pair);
 }
 void PianoLinks::PianoNoteOff(int key, int track, int pair) {
-  parts_.engine.PianoNoteOff(key, track, pair);
+  engine_.PianoNoteOff(key, track, pair);
 }
 void PianoLinks::LitKeysChanged() {
   // The score shows keys 0 to 95; a shifted key beyond them only sounds (or not at all).
   // Both keyboards' keys are lit: one changing its keys must not put out the other's.
-  auto& lit = parts_.renderer.lit_keys;
+  auto& lit = renderer_.lit_keys;
   for (size_t k = 0; k < lit.size(); ++k) {
     const bool from_piano = linked_.piano && linked_.piano->LitKeys()[k] != 0;
     const bool from_midi =
         linked_.midi_lit && k < linked_.midi_lit->size() && (*linked_.midi_lit)[k] != 0;
     lit[k] = from_piano || from_midi ? 1 : 0;
   }
-  parts_.Redraw();
+  gate_.Redraw();
 }
 
 }  // namespace zym::app

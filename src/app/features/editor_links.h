@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/features/edit_gate.h"
 #include "app/features/edit_toolbar_model.h"
 #include "app/features/editor_parts.h"
 #include "app/features/history.h"
@@ -45,118 +46,165 @@ struct LinkedParts {
 // player bar and the recent list.
 class SongLinks final : public SongListener {
  public:
-  SongLinks(EditorParts& parts, const LinkedParts& linked) : parts_(parts), linked_(linked) {}
-  void SetScoreExtent(int32_t steps) override { parts_.view.SetStepLimit(steps); }
+  SongLinks(SongData& song, ScoreView& view, ScoreRenderer& renderer, SoundEngine& engine,
+            RecentFileList& recent, Shell& shell, const LinkedParts& linked)
+      : song_(song),
+        view_(view),
+        renderer_(renderer),
+        engine_(engine),
+        recent_(recent),
+        shell_(shell),
+        linked_(linked) {}
+  void SetScoreExtent(int32_t steps) override { view_.SetStepLimit(steps); }
   void RebuildGridPictures(int beats_per_measure, int steps_per_beat) override;
-  void ScrollViewTo(int32_t step) override { parts_.view.SetLeftStep(step); }
+  void ScrollViewTo(int32_t step) override { view_.SetLeftStep(step); }
   void RebuildMelodyVoice(int track, int instrument, int pipi) override;
   void RebuildDrumVoice(int drum, int instrument) override;
   void PreviewNote(int track, int key, int freq, int milliseconds) override;
   void SetPlayPosition(int32_t pos) override;
-  void ShowWait(int wait) override { parts_.shell.ShowWait(wait); }
+  void ShowWait(int wait) override { shell_.ShowWait(wait); }
   void ShowPlayerPosition(int32_t measure, int32_t step) override;
   void AddRecentFile(const std::string& path) override;
   void SongFileLoaded(const std::string& path) override;
   void SongFileSaved(const std::string& path) override;
 
  private:
-  EditorParts& parts_;
+  SongData& song_;
+  ScoreView& view_;
+  ScoreRenderer& renderer_;
+  SoundEngine& engine_;
+  RecentFileList& recent_;
+  Shell& shell_;
   const LinkedParts& linked_;
 };
 
 // The view's calls: the scroll bars, the player bar's fields, the repaint and the zoom.
 class ViewLinks final : public ScoreViewListener {
  public:
-  ViewLinks(EditorParts& parts, SongListener& song) : parts_(parts), song_(song) {}
+  ViewLinks(Shell& shell, EditGate& gate, SongListener& song)
+      : shell_(shell), gate_(gate), song_(song) {}
   void SetScrollRange(ScrollBarKind bar, int32_t max, int32_t page) override;
   void SetScrollPosition(ScrollBarKind bar, int32_t pos) override;
   void ShowViewPosition(int32_t measure, int32_t step) override;
   void InvalidateScore(int32_t x, int32_t y, int32_t w, int32_t h) override;
-  bool IsPlaying() const override { return parts_.Playing(); }
+  bool IsPlaying() const override { return gate_.Playing(); }
   void SetPlayPosition(int32_t step) override { song_.SetPlayPosition(step); }
-  void ShowZoom(std::string_view text) override { parts_.shell.ShowInfo(std::string(text)); }
+  void ShowZoom(std::string_view text) override { shell_.ShowInfo(std::string(text)); }
   void EnableZoomCommands(bool zoom_in, bool zoom_out) override;
 
  private:
-  EditorParts& parts_;
+  Shell& shell_;
+  EditGate& gate_;
   SongListener& song_;
 };
 
 // The selection's calls: the score and its selection row redrawn, the edit toolbar's line.
 class SelectionLinks final : public SelectionListener {
  public:
-  SelectionLinks(EditorParts& parts, const LinkedParts& linked) : parts_(parts), linked_(linked) {}
-  void RedrawScore() override { parts_.Redraw(); }
+  SelectionLinks(ScoreRenderer& renderer, const ScoreView& view, Shell& shell, EditGate& gate,
+                 const LinkedParts& linked)
+      : renderer_(renderer), view_(view), shell_(shell), gate_(gate), linked_(linked) {}
+  void RedrawScore() override { gate_.Redraw(); }
   void RedrawSelectionRow() override;
   void SetMessageLine(const std::string& text) override;
   void ShowModeIndicators() override;
 
  private:
-  EditorParts& parts_;
+  ScoreRenderer& renderer_;
+  const ScoreView& view_;
+  Shell& shell_;
+  EditGate& gate_;
   const LinkedParts& linked_;
 };
 
 // The editor state's calls: a preference reaches the part that reads it; the title.
 class StateLinks final : public AppStateListener {
  public:
-  StateLinks(EditorParts& parts, const LinkedParts& linked, SelectionListener& selection)
-      : parts_(parts), linked_(linked), selection_(selection) {}
+  StateLinks(SongData& song, ScoreRenderer& renderer, Selection& selection, SoundEngine& engine,
+             Shell& shell, const LinkedParts& linked, SelectionListener& selection_links)
+      : song_(song),
+        renderer_(renderer),
+        selection_(selection),
+        engine_(engine),
+        shell_(shell),
+        linked_(linked),
+        selection_links_(selection_links) {}
   void PreferenceChanged(Pref pref, int32_t value) override;
-  void TitleChanged(const std::string& title) override { parts_.shell.ShowTitle(title); }
-  void EditToolbarShown(bool shown) override { parts_.shell.ShowEditToolbar(shown); }
+  void TitleChanged(const std::string& title) override { shell_.ShowTitle(title); }
+  void EditToolbarShown(bool shown) override { shell_.ShowEditToolbar(shown); }
 
  private:
-  EditorParts& parts_;
+  SongData& song_;
+  ScoreRenderer& renderer_;
+  Selection& selection_;
+  SoundEngine& engine_;
+  Shell& shell_;
   const LinkedParts& linked_;
-  SelectionListener& selection_;
+  SelectionListener& selection_links_;
 };
 
 // The mouse editing's calls.
 class MouseLinks final : public MouseEditingHost {
  public:
-  MouseLinks(EditorParts& parts, History& history, const LinkedParts& linked,
-             SelectionListener& selection)
-      : parts_(parts), history_(history), linked_(linked), selection_(selection) {}
-  bool IsPlaying() const override { return parts_.Playing(); }
+  MouseLinks(AppState& state, Shell& shell, EditGate& gate, History& history,
+             const LinkedParts& linked, SelectionListener& selection_links)
+      : state_(state),
+        shell_(shell),
+        gate_(gate),
+        history_(history),
+        linked_(linked),
+        selection_links_(selection_links) {}
+  bool IsPlaying() const override { return gate_.Playing(); }
   // Stopped, or playing with "Edit While Playing".
-  bool MayEdit() const override { return parts_.MayEditNow(); }
-  PointerState ReadPointer() const override { return parts_.shell.ReadPointer(); }
+  bool MayEdit() const override { return gate_.MayEditNow(); }
+  PointerState ReadPointer() const override { return shell_.ReadPointer(); }
   void TakeSnapshot() override { history_.Snapshot(); }
   void CancelSnapshot() override { history_.CancelSnapshot(); }
   void SelectTrack(int track) override;
   void ToggleAlwaysCurrent() override;
   void Invalidate(int32_t x, int32_t y, int32_t w, int32_t h) override;
-  void ShowModeIndicators() override { selection_.ShowModeIndicators(); }
+  void ShowModeIndicators() override { selection_links_.ShowModeIndicators(); }
 
  private:
-  EditorParts& parts_;
+  AppState& state_;
+  Shell& shell_;
+  EditGate& gate_;
   History& history_;
   const LinkedParts& linked_;
-  SelectionListener& selection_;
+  SelectionListener& selection_links_;
 };
 
 // The track bar's calls.
 class TrackBarLinks final : public TrackBarHost {
  public:
-  TrackBarLinks(EditorParts& parts, const LinkedParts& linked, SongListener& song)
-      : parts_(parts), linked_(linked), song_(song) {}
-  bool IsPlaying() const override { return parts_.Playing(); }
+  TrackBarLinks(ScoreView& view, ScoreRenderer& renderer, Shell& shell, EditGate& gate,
+                const LinkedParts& linked, SongListener& song)
+      : view_(view),
+        renderer_(renderer),
+        shell_(shell),
+        gate_(gate),
+        linked_(linked),
+        song_(song) {}
+  bool IsPlaying() const override { return gate_.Playing(); }
   void PreviewNote(int track, int key, int freq, int milliseconds) override {
     song_.PreviewNote(track, key, freq, milliseconds);
   }
-  void BringTrackToFront(int track) override { parts_.renderer.BringTrackToFront(track); }
-  void RedrawScore() override { parts_.Redraw(); }
-  void FocusMainWindow() override { parts_.shell.FocusScore(); }
-  void ZoomIn() override { parts_.view.ZoomIn(); }
-  void ZoomOut() override { parts_.view.ZoomOut(); }
-  void ShowTrackName(char name) override { parts_.shell.ShowTrackName(name); }
-  void ShowWait(int wait) override { parts_.shell.ShowWait(wait); }
-  void ShowMuteBoxes(const MuteBoxes& ticked) override { parts_.shell.ShowMuteBoxes(ticked); }
+  void BringTrackToFront(int track) override { renderer_.BringTrackToFront(track); }
+  void RedrawScore() override { gate_.Redraw(); }
+  void FocusMainWindow() override { shell_.FocusScore(); }
+  void ZoomIn() override { view_.ZoomIn(); }
+  void ZoomOut() override { view_.ZoomOut(); }
+  void ShowTrackName(char name) override { shell_.ShowTrackName(name); }
+  void ShowWait(int wait) override { shell_.ShowWait(wait); }
+  void ShowMuteBoxes(const MuteBoxes& ticked) override { shell_.ShowMuteBoxes(ticked); }
   void OpenInstrumentsDialog() override;
   void OpenSongPropertiesDialog() override;
 
  private:
-  EditorParts& parts_;
+  ScoreView& view_;
+  ScoreRenderer& renderer_;
+  Shell& shell_;
+  EditGate& gate_;
   const LinkedParts& linked_;
   SongListener& song_;
 };
@@ -164,52 +212,65 @@ class TrackBarLinks final : public TrackBarHost {
 // The keyboard piano's calls, also the MIDI keyboard's.
 class PianoLinks final : public PianoHost {
  public:
-  PianoLinks(EditorParts& parts, const LinkedParts& linked) : parts_(parts), linked_(linked) {}
+  PianoLinks(const SongData& song, SoundEngine& engine, ScoreRenderer& renderer,
+             const AppState& state, EditGate& gate, const LinkedParts& linked)
+      : song_(song),
+        engine_(engine),
+        renderer_(renderer),
+        state_(state),
+        gate_(gate),
+        linked_(linked) {}
   // Not playing, or "Allow Keyboard During Playback" on.
   bool KeysAllowed() const override;
-  int CurrentTrack() const override { return parts_.song.current_track; }
+  int CurrentTrack() const override { return song_.current_track; }
   void PianoNoteOn(int key, int track, int freq, int pair) override;
   void PianoNoteOff(int key, int track, int pair) override;
-  void StopAllNotes() override { parts_.engine.StopAllNotes(); }
+  void StopAllNotes() override { engine_.StopAllNotes(); }
   void LitKeysChanged() override;
 
  private:
-  EditorParts& parts_;
+  const SongData& song_;
+  SoundEngine& engine_;
+  ScoreRenderer& renderer_;
+  const AppState& state_;
+  EditGate& gate_;
   const LinkedParts& linked_;
 };
 
 // The edit toolbar's calls.
 class EditToolbarLinks final : public EditToolbarHost {
  public:
-  EditToolbarLinks(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
-  bool IsPlaying() const override { return parts_.Playing(); }
-  bool MayEdit() const override { return parts_.MayEditNow(); }
+  EditToolbarLinks(Shell& shell, EditGate& gate, History& history)
+      : shell_(shell), gate_(gate), history_(history) {}
+  bool IsPlaying() const override { return gate_.Playing(); }
+  bool MayEdit() const override { return gate_.MayEditNow(); }
   void TakeSnapshot() override { history_.Snapshot(); }
-  void RedrawScore() override { parts_.Redraw(); }
-  void FocusMainWindow() override { parts_.shell.FocusScore(); }
-  void ShowMessageLine(const std::string& text) override { parts_.shell.ShowMessageLine(text); }
+  void RedrawScore() override { gate_.Redraw(); }
+  void FocusMainWindow() override { shell_.FocusScore(); }
+  void ShowMessageLine(const std::string& text) override { shell_.ShowMessageLine(text); }
   void ShowIndicators(std::string_view current, std::string_view grid,
                       std::string_view drag) override {
-    parts_.shell.ShowIndicators(current, grid, drag);
+    shell_.ShowIndicators(current, grid, drag);
   }
-  void ShowToolbar(bool shown) override { parts_.shell.ShowEditToolbar(shown); }
+  void ShowToolbar(bool shown) override { shell_.ShowEditToolbar(shown); }
 
  private:
-  EditorParts& parts_;
+  Shell& shell_;
+  EditGate& gate_;
   History& history_;
 };
 
 class EditorLinks {
  public:
-  EditorLinks(EditorParts& parts, History& history)
-      : song(parts, linked_),
-        view(parts, song),
-        selection(parts, linked_),
-        state(parts, linked_, selection),
-        mouse(parts, history, linked_, selection),
-        track_bar(parts, linked_, song),
-        piano(parts, linked_),
-        edit_toolbar(parts, history) {}
+  EditorLinks(EditorParts& p, EditGate& gate, History& history)
+      : song(p.song, p.view, p.renderer, p.engine, p.recent, p.shell, linked_),
+        view(p.shell, gate, song),
+        selection(p.renderer, p.view, p.shell, gate, linked_),
+        state(p.song, p.renderer, p.selection, p.engine, p.shell, linked_, selection),
+        mouse(p.state, p.shell, gate, history, linked_, selection),
+        track_bar(p.view, p.renderer, p.shell, gate, linked_, song),
+        piano(p.song, p.engine, p.renderer, p.state, gate, linked_),
+        edit_toolbar(p.shell, gate, history) {}
   EditorLinks(const EditorLinks&) = delete;
   EditorLinks& operator=(const EditorLinks&) = delete;
 

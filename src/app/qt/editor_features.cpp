@@ -56,7 +56,7 @@ EditorFeatures::EditorFeatures(EditorParts& p, const FeatureSetup& setup)
       replacement(parts.song, parts.view, parts.engine, parts.selection, parts.state, parts.midi,
                   parts.shell, gate),
       history(parts.song, parts.state, parts.shell, parts.renderer, parts.view, gate),
-      links(parts, history),
+      links(parts, gate, history),
       playback(parts.song, parts.view, parts.engine, parts.state, parts.shell, links.song,
                setup.expects_device),
       files(parts, history, playback),
