@@ -112,7 +112,7 @@ void EditorFeatures::Wire(const FeatureSetup& setup) {
   playback.SetBeforePlayHandler([this] {
     if (mouse.DragStart() != kUnsetPosition) mouse.LeftRelease();
   });
-  setup.menu.SetEditQuery([this] { return parts.MayEditNow(); });
+  setup.menu.SetEditQuery([this] { return gate.MayEditNow(); });
   parts.song.listener = &links.song;
   parts.view.listener = &links.view;
   parts.selection.listener = &links.selection;
