@@ -60,10 +60,9 @@ void ViewLinks::EnableZoomCommands(bool zoom_in, bool zoom_out) {
 
 void SelectionLinks::RedrawSelectionRow() {
   renderer_.DrawSelectionRow();
-  const ScoreView& v = view_;
-  // The selection row: the bottom 16 rows right of the key column.
-  shell_.RepaintScore(KEY_COLUMN_WIDTH, v.client_height - 16, v.client_width - KEY_COLUMN_WIDTH,
-                      16);
+  // The selection row, right of the key column.
+  shell_.RepaintScore(KEY_COLUMN_WIDTH, view_.client_height - kSelectionRowTop,
+                      view_.client_width - KEY_COLUMN_WIDTH, kSelectionRowTop);
 }
 void SelectionLinks::SetMessageLine(const std::string& text) {
   if (linked_.edit_toolbar) linked_.edit_toolbar->SetMessageLine(text);

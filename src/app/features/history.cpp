@@ -91,12 +91,11 @@ const SongSnapshot* History::StepTarget(int direction) const {
 
 bool History::StepAllowedWhilePlaying(int direction) const {
   if (!gate_.MayEditNow()) return false;
-  const SongData& song = song_;
   const SongSnapshot* target = StepTarget(direction);
   if (!target) return false;
-  if (target->info.wait != song.info.wait) return false;
+  if (target->info.wait != song_.info.wait) return false;
   for (int t = 0; t < kTrackCount; ++t) {
-    const TrackInfo& now = song.Track(t);
+    const TrackInfo& now = song_.Track(t);
     const TrackInfo& then = target->info.tracks[static_cast<size_t>(t)];
     if (now.instrument != then.instrument || now.pipi != then.pipi) return false;
   }
@@ -111,10 +110,10 @@ void History::Clear() {
 
 // A step may bring back another grid or song length.
 void History::AfterStep() {
-  SongData& song = song_;
-  renderer_.RebuildGridPictures(song.info.beats_per_measure, song.info.steps_per_beat);
-  view_.SetStepLimit(song.info.StepsPerMeasure() * 256);
-  shell_.ShowWait(song.info.wait);
+  const SongInfo& info = song_.info;
+  renderer_.RebuildGridPictures(info.beats_per_measure, info.steps_per_beat);
+  view_.SetStepLimit(info.StepsPerMeasure() * 256);
+  shell_.ShowWait(info.wait);
   gate_.Redraw();
 }
 

@@ -104,25 +104,24 @@ void StepInput::SetCursor(int32_t step) {
 bool StepInput::WriteNote(int key, std::optional<int> volume) {
   if (!gate_.MayEditNow() || key < 0 || key >= KEY_COUNT) return false;
   Follow();
-  SongData& song = song_;
-  const int t = song.current_track;
+  const int t = song_.current_track;
   const int32_t step = cursor_;
-  const int length = std::max<int>(1, song.edit.drawn_length);
+  const int length = std::max<int>(1, song_.edit.drawn_length);
   history_.Snapshot();
   mute_previews_(true);
-  const int put = PutNote(song, step, key);
+  const int put = PutNote(song_, step, key);
   mute_previews_(false);
   if (put == 0) {
     history_.CancelSnapshot();
     return false;
   }
-  SetNoteLength(song, step, length);
+  SetNoteLength(song_, step, length);
   if (volume)
-    if (const NoteIndex e = EventAt(song, t, step); e != kNone)
-      song.At(t, e).volume = static_cast<uint8_t>(std::clamp(*volume, 0, 254));
-  FixOverlaps(song, t);
+    if (const NoteIndex e = EventAt(song_, t, step); e != kNone)
+      song_.At(t, e).volume = static_cast<uint8_t>(std::clamp(*volume, 0, int{kMaxVolume}));
+  FixOverlaps(song_, t);
   // Heard at once when the song plays on.
-  if (gate_.Playing()) engine_.PublishSongIfChanged(song);
+  if (gate_.Playing()) engine_.PublishSongIfChanged(song_);
   SetCursor(step + length);
   return true;
 }
@@ -140,12 +139,11 @@ bool StepInput::Press(StepKey key) {
     return true;
   }
   if (!gate_.MayEditNow()) return false;
-  SongData& song = song_;
-  const NoteIndex n = NoteAt(song, song.current_track, cursor_);
+  const NoteIndex n = NoteAt(song_, song_.current_track, cursor_);
   if (n == kNone) return false;
   history_.Snapshot();
-  Unlink(song, song.current_track, n);
-  if (gate_.Playing()) engine_.PublishSongIfChanged(song);
+  Unlink(song_, song_.current_track, n);
+  if (gate_.Playing()) engine_.PublishSongIfChanged(song_);
   gate_.Redraw();
   return true;
 }
