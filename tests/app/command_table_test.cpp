@@ -89,7 +89,8 @@ TEST(CommandTable, KeysAndHelpOfSomeItems) {
   EXPECT_TRUE(item(40106).grayed);
   EXPECT_TRUE(item(40228).grayed);
   EXPECT_EQ(item(40121).checks, Pref::DrawDouble);
-  EXPECT_EQ(item(40257).feature, Feature::RangeDialogs);
+  EXPECT_EQ(item(40257).playback, DuringPlayback::Refused);
+  EXPECT_EQ(item(40014).playback, DuringPlayback::WhenEditing);
   EXPECT_EQ(HelpOf(40265), 78);
   EXPECT_EQ(HelpOf(40011), kHelpNone);
 }
@@ -99,10 +100,16 @@ TEST(CommandTable, RangeOperationsAreTheTablesOperationsAndVolumeItems) {
   std::set<int> rows;
   for (const RangeCommand& row : RangeCommands()) rows.insert(row.command);
   for (const ResolutionCommand& row : ResolutionCommands()) rows.insert(row.command);
+  // The active items of the two Note Volume menus and of Operations, with its popup.
   std::set<int> items;
+  int depth = 0;
+  bool range_menu = false;
   for (const MenuEntry& e : MenuTable()) {
-    const bool range = e.feature == Feature::RangeOperations || e.feature == Feature::VolumeCurves;
-    if (e.kind == EntryKind::Item && range && !e.grayed) items.insert(e.command);
+    if (e.kind == EntryKind::Menu && depth++ == 0)
+      range_menu = e.text.starts_with("Note Volume") || e.text == "&Operations";
+    if (e.kind == EntryKind::End) --depth;
+    if (e.kind == EntryKind::Item && range_menu && !e.grayed && !e.text.empty())
+      items.insert(e.command);
   }
   EXPECT_EQ(items, rows);
 

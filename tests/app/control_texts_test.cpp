@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/command_ids.h"
 #include "app/features/first_hint.h"
 #include "core/note_lists.h"
 #include "core/song_data.h"
@@ -103,9 +104,9 @@ TEST(ControlTextsTest, KeysReadAsPeopleSayThem) {
   EXPECT_EQ(KeyForPeople("Num++"), "keypad +");
   EXPECT_EQ(KeyForPeople("Del"), "Delete");
   EXPECT_EQ(KeyForPeople("Ctrl+Shift+S"), "Ctrl+Shift+S");
-  EXPECT_EQ(KeysOf(40282), "F7");  // a menu item by its own number
-  EXPECT_EQ(KeysOf(40284), "F7");  // and by its key's
-  EXPECT_EQ(KeysOf(40292), "");    // Import MIDI has no key
+  EXPECT_EQ(KeysOf(cmd::kZoomIn), "F7");     // a menu item by its own number
+  EXPECT_EQ(KeysOf(cmd::kZoomInKey), "F7");  // and by its key's
+  EXPECT_EQ(KeysOf(cmd::kImportMidi), "");   // Import MIDI has no key
 }
 
 TEST(ControlTextsTest, TheScoreIsToldByTrackViewZoomAndPlayback) {

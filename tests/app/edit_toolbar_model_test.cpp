@@ -408,7 +408,7 @@ TEST_F(EditToolbarModelTest, DuringPlaybackOnlyTheIndicatorsAndTheRightClickWork
     EXPECT_EQ(host.calls, (std::vector<std::string>{"indicators", "focus"}));
     EXPECT_EQ(host.indicators, "|Grid|");
   }
-  Press(40177);  // Delete, also refused by the model itself
+  Press(cmd::kDeleteKey);  // Delete, also refused by the model itself
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(host.snapshots, 0);
   EXPECT_EQ(GetSelection(selection).first_step, selected.first_step);
@@ -472,7 +472,7 @@ TEST_F(EditToolbarModelTest, IndicatorsShowWhichPreferencesAreOn) {
 // Each key presses its button; the message line shows which one ran. The toolbar is hidden
 // first: the keys work all the same.
 TEST_F(EditToolbarModelTest, TheKeysPressTheirButtonsAlsoWhileTheToolbarIsHidden) {
-  Press(40104);
+  Press(cmd::kToggleEditToolbar);
   ASSERT_FALSE(host.shown);
   struct Case {
     int number;
@@ -518,9 +518,9 @@ TEST_F(EditToolbarModelTest, TheKeysPressTheirButtonsAlsoWhileTheToolbarIsHidden
 
 TEST_F(EditToolbarModelTest, TheToggleAndTheHideButtonKeepTheFlagAndTheWindowInStep) {
   host.calls.clear();
-  Press(40104);
+  Press(cmd::kToggleEditToolbar);
   EXPECT_EQ(state.edit_toolbar_visible, 0);
-  Press(40105);  // F9
+  Press(cmd::kToggleEditToolbarKey);  // F9
   EXPECT_EQ(state.edit_toolbar_visible, 1);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"hide", "show"}));
 
@@ -528,12 +528,12 @@ TEST_F(EditToolbarModelTest, TheToggleAndTheHideButtonKeepTheFlagAndTheWindowInS
   EXPECT_EQ(toolbar.ClickButton(1073), 1);
   EXPECT_EQ(state.edit_toolbar_visible, 0);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"hide"}));
-  Press(40104);
+  Press(cmd::kToggleEditToolbar);
   EXPECT_TRUE(host.shown);
   EXPECT_EQ(state.edit_toolbar_visible, 1);
 
   host.playing = true;  // the toggle is no button: it works during playback
-  Press(40105);
+  Press(cmd::kToggleEditToolbarKey);
   EXPECT_FALSE(host.shown);
   EXPECT_EQ(state.edit_toolbar_visible, 0);
 

@@ -375,7 +375,7 @@ TEST(HelpText, NamesEveryKeyOfTheMenusAndEveryKeyThatActs) {
   }
   for (const KeyCommand& k : KeyCommandTable()) {
     // Keys taken only so that they do nothing (Space, Shift with the keypad) need no word.
-    if (k.feature == Feature::Shell) continue;
+    if (k.does_nothing) continue;
     EXPECT_TRUE(tokens.count(k.key)) << k.key;
   }
   for (const char* key : {"F5", "Num+0", "Tab", "Shift"}) EXPECT_TRUE(tokens.count(key)) << key;

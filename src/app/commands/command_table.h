@@ -4,56 +4,16 @@
 // Plain data; any thread.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "app/commands/command_ids.h"
 #include "app/preferences.h"
 
 namespace zym::app {
-
-// What a command needs before it can work; the shell enables the commands whose needs are
-// built and leaves the others present but disabled.
-enum class Feature : uint8_t {
-  Shell,      // the shell's own commands: quit, recent list, preferences
-  SongFiles,  // new, open, save, save as
-  MidiExport,
-  AudioExport,
-  MidiImport,
-  History,       // undo, redo
-  Selection,     // select all, deselect
-  RangeDialogs,  // copy, bulk copy, pan, volume, transpose, delete, swap tracks
-  VolumeCurves,
-  RangeOperations,  // the Operations menu and Change Resolution
-  NoteMemory,       // rebuild note memory
-  SoundEngine,      // stop all notes
-  ScoreView,        // zoom
-  SongProperties,
-  Instruments,
-  DefaultPanVolume,
-  MemoryUsage,
-  Help,
-  About,
-  Themes,
-  TrackBar,      // current track and mute keys
-  EditToolbar,   // its toggle and the keys that press its buttons
-  MouseEditing,  // the P and O keys
-  PlayerBar,     // the keys that press its buttons
-};
-inline constexpr int kFeatureCount = static_cast<int>(Feature::PlayerBar) + 1;
-
-using FeatureSet = std::bitset<kFeatureCount>;
-inline FeatureSet Features(std::initializer_list<Feature> features) {
-  FeatureSet set;
-  for (Feature f : features) set.set(static_cast<size_t>(f));
-  return set;
-}
-inline bool Has(const FeatureSet& set, Feature f) {
-  return set.test(static_cast<size_t>(f));
-}
 
 enum class EntryKind : uint8_t {
   Menu,  // opens a top-level menu or, nested, a popup; closed by End
@@ -63,8 +23,11 @@ enum class EntryKind : uint8_t {
   Separator,
 };
 
-// Whether the command still runs while the song plays.
-enum class DuringPlayback : uint8_t { Refused, Allowed };
+// Whether the command still runs while the song plays. `WhenEditing` commands change notes or
+// the loop and nothing the sequencer cannot take over between two steps (undo and redo, the
+// selection, the range dialogs and operations, the edit toolbar's keys, P and O): playback
+// refuses them unless "Edit While Playing" lets them run.
+enum class DuringPlayback : uint8_t { Refused, Allowed, WhenEditing };
 
 // Help lines that are not a message of the table.
 inline constexpr int kHelpNone = 0;
@@ -77,7 +40,6 @@ struct MenuEntry {
   std::string_view text;
   int accelerator = 0;   // the key's own command number; 0 without a key
   std::string_view key;  // Qt's portable key text, e.g. "Ctrl+Shift+S"
-  Feature feature = Feature::Shell;
   int help = kHelpNone;  // a message number, or one of the kHelp values
   DuringPlayback playback = DuringPlayback::Refused;
   bool grayed = false;  // shown gray from the start
@@ -99,6 +61,11 @@ struct MenuEntry {
     e.playback = DuringPlayback::Allowed;
     return e;
   }
+  constexpr MenuEntry WhenEditing() const {
+    MenuEntry e = *this;
+    e.playback = DuringPlayback::WhenEditing;
+    return e;
+  }
   constexpr MenuEntry Grayed() const {
     MenuEntry e = *this;
     e.grayed = true;
@@ -115,8 +82,8 @@ struct MenuEntry {
 struct KeyCommand {
   int command;
   std::string key;
-  Feature feature;
   DuringPlayback playback;
+  bool does_nothing = false;  // taken only so that the key does nothing
 };
 
 // The menu bar, top-level menus in order, as a flat list of Menu ... End groups.
@@ -129,7 +96,6 @@ struct CommandInfo {
   int command;    // the menu item's number, or the key's own for a key without an item
   int number;     // the number that arrived
   bool from_key;  // `number` is an accelerator's
-  Feature feature;
   DuringPlayback playback;
   const MenuEntry* item;  // nullptr for a key without a menu item
 };
@@ -138,19 +104,12 @@ std::optional<CommandInfo> Lookup(int number);
 // The number of the menu item a key's number stands for; other numbers are returned as is.
 int CanonicalCommand(int number);
 bool RunsDuringPlayback(int number);
-// The commands that playback refuses but "Edit While Playing" lets run: the ones that change
-// notes or the loop and nothing the sequencer cannot take over between two steps (undo and
-// redo, the selection, the range dialogs and operations, the edit toolbar's keys, P and O).
-// Swap Tracks (it rebuilds voices) and Change Resolution (it changes the tempo) stay
-// refused, as do the song files, the song dialogs and the exports.
+// The commands that playback refuses but "Edit While Playing" lets run (DuringPlayback::
+// WhenEditing). Swap Tracks (it rebuilds voices) and Change Resolution (it changes the tempo)
+// stay refused, as do the song files, the song dialogs and the exports.
 bool EditsDuringPlayback(const CommandInfo& info);
 
 // The help line of a highlighted item: a message number or one of the kHelp values.
 int HelpOf(int command);
-
-// The current-track and mute commands of track 0..15, and the track of such a command.
-inline constexpr int kFirstTrackCommand = 40028;
-inline constexpr int kFirstMuteCommand = 40075;
-inline constexpr int kTrackKeyCount = 16;
 
 }  // namespace zym::app

@@ -24,8 +24,16 @@ constexpr int kCaptionFileExists = 29;
 
 }  // namespace
 
-AutosaveFeature::AutosaveFeature(EditorParts& parts, AutosaveHost& host, std::string folder)
-    : parts_(parts), host_(host), folder_(std::move(folder)) {}
+AutosaveFeature::AutosaveFeature(SongData& song, AppState& state, MessagePresenter& messages,
+                                 Shell& shell, SongReplacement& replacement, AutosaveHost& host,
+                                 std::string folder)
+    : song_(song),
+      state_(state),
+      messages_(messages),
+      shell_(shell),
+      replacement_(replacement),
+      host_(host),
+      folder_(std::move(folder)) {}
 
 std::string AutosaveFeature::Start(RecoveryPresenter* presenter, int seconds) {
   if (folder_.empty()) return {};
@@ -55,7 +63,7 @@ void AutosaveFeature::Register(CommandDispatch& dispatch) {
 
 void AutosaveFeature::FollowModified() {
   if (!timer_made_) return;
-  if (!parts_.state.modified) {
+  if (!state_.modified) {
     host_.SetTimerRunning(false);
   } else if (!host_.TimerRunning()) {
     host_.SetTimerRunning(true);
@@ -80,32 +88,24 @@ void AutosaveFeature::Recover(const LeftAutosave& left) {
   const std::vector<uint8_t> bytes = ReadLeftSong(left);
   host_.StopPlayback();
   host_.ClearHistory();
-  SongData& song = parts_.song;
-  AppState& state = parts_.state;
-  ResetSong(song);
-  if (const FileResult result = LoadSongFromBytes(song, bytes); !result) {
+  ResetSong(song_);
+  if (const FileResult result = LoadSongFromBytes(song_, bytes); !result) {
     // The autosave stays where it is: nothing has replaced it.
-    parts_.messages.ShowMessage(result.message, result.caption, MessageStyle::Plain);
-    ResetSong(song);
-    state.ResetFileName();
-    state.untitled = true;
-    state.UpdateTitle(false);
+    messages_.ShowMessage(result.message, result.caption, MessageStyle::Plain);
+    ResetSong(song_);
+    state_.ResetFileName();
+    state_.untitled = true;
+    state_.UpdateTitle(false);
   } else {
     LoadRecovered(left);
   }
-  parts_.engine.SetPlayPosition(song, 0);
-  parts_.view.SetLeftStep(0);
-  parts_.shell.ShowPlayerPosition(0, 0);
+  replacement_.Rewind();
   host_.TrackBarSongReplaced();
-  ClearSelection(parts_.selection, ClearReason::kSongReplaced);
-  parts_.shell.ShowWait(song.info.wait);
-  state.ResetMidiPrograms();
-  ResetPrograms(parts_.midi);
-  parts_.Redraw();
+  replacement_.Finish();
 }
 
 void AutosaveFeature::LoadRecovered(const LeftAutosave& left) {
-  AppState& state = parts_.state;
+  AppState& state = state_;
   if (left.original_path.empty()) {
     state.ResetFileName();
   } else {
@@ -122,29 +122,27 @@ void AutosaveFeature::LoadRecovered(const LeftAutosave& left) {
   // The song's own default pan and volume, as opening it would load them.
   if (!state.untitled) host_.LoadPviBeside(left.original_path);
   // Ours before theirs goes: the song is never without a copy on disk.
-  if (const std::string why = autosave_->WriteNow(SerializeSong(parts_.song), left.original_path,
+  if (const std::string why = autosave_->WriteNow(SerializeSong(song_), left.original_path,
                                                   NowSeconds(), left.original_stamp);
       why.empty())
     DiscardLeft(left);
 }
 
 std::string AutosaveFeature::OriginalStamp() const {
-  if (parts_.state.untitled) return {};
-  const std::optional<FileStamp> stamp =
-      parts_.state.known_files.Find(parts_.state.current_file_name);
+  if (state_.untitled) return {};
+  const std::optional<FileStamp> stamp = state_.known_files.Find(state_.current_file_name);
   return stamp ? stamp->ToText() : std::string();
 }
 
 std::string AutosaveFeature::OriginalPath() const {
-  return parts_.state.untitled ? std::string() : parts_.state.current_file_name;
+  return state_.untitled ? std::string() : state_.current_file_name;
 }
 
 void AutosaveFeature::Tick() {
   if (!Claimed()) return;
   Report();
-  if (!parts_.state.modified) return;
-  autosave_->WriteInBackground(SerializeSong(parts_.song), OriginalPath(), NowSeconds(),
-                               OriginalStamp());
+  if (!state_.modified) return;
+  autosave_->WriteInBackground(SerializeSong(song_), OriginalPath(), NowSeconds(), OriginalStamp());
   // A write takes a moment: its outcome is looked at soon, and again at the next tick.
   host_.Later(kReportMs, [this] { Report(); });
 }
@@ -154,29 +152,29 @@ void AutosaveFeature::Report() {
   const std::optional<std::string> why = autosave_->Poll();
   if (!why) return;
   if (const std::optional<std::string> notice = autosave_->FailureNotice(*why))
-    parts_.shell.ShowInfo(*notice);
+    shell_.ShowInfo(*notice);
 }
 
 void AutosaveFeature::Keep() {
   if (!Claimed()) return;
-  if (!parts_.state.modified) {
+  if (!state_.modified) {
     autosave_->Wait();
     return;
   }
-  const std::string why = autosave_->WriteNow(SerializeSong(parts_.song), OriginalPath(),
-                                              NowSeconds(), OriginalStamp());
+  const std::string why =
+      autosave_->WriteNow(SerializeSong(song_), OriginalPath(), NowSeconds(), OriginalStamp());
   if (!why.empty()) std::fprintf(stderr, "zymbala: autosave failed: %s\n", why.c_str());
 }
 
 void AutosaveFeature::Save(bool as) {
-  const AppState& state = parts_.state;
+  const AppState& state = state_;
   // The first Save of a recovered song confirms the overwrite; one of a file that another
   // program changed since the crashed run read it asks Save's own question instead.
   if (!as && recovered_ && !state.untitled &&
       !state.known_files.ChangedByOthers(state.current_file_name)) {
     std::error_code ec;
     if (std::filesystem::exists(state.current_file_name, ec) &&
-        parts_.messages.ShowMessage(kMsgOverwrite, kCaptionFileExists, MessageStyle::Confirm) ==
+        messages_.ShowMessage(kMsgOverwrite, kCaptionFileExists, MessageStyle::Confirm) ==
             MessageButton::Cancel)
       return;
   }

@@ -10,6 +10,7 @@
 #include "app/commands/command_dispatch.h"
 #include "app/features/autosave.h"
 #include "app/features/editor_parts.h"
+#include "app/features/song_replacement.h"
 
 namespace zym::app {
 
@@ -37,7 +38,10 @@ class AutosaveHost {
 class AutosaveFeature {
  public:
   // `folder` empty: no autosave and no recovery offer.
-  AutosaveFeature(EditorParts& parts, AutosaveHost& host, std::string folder);
+  // `shell` shows a failed write's notice; `messages` asks before a recovered song's file is
+  // written over.
+  AutosaveFeature(SongData& song, AppState& state, MessagePresenter& messages, Shell& shell,
+                  SongReplacement& replacement, AutosaveHost& host, std::string folder);
 
   // Claims the folder, offers what dead runs left (through `presenter`, null: no offer) and
   // starts the timer when `seconds` is above 0. Returns a notice for the status line when the
@@ -70,7 +74,11 @@ class AutosaveFeature {
   std::string OriginalPath() const;
 
   static constexpr int kReportMs = 500;
-  EditorParts& parts_;
+  SongData& song_;
+  AppState& state_;
+  MessagePresenter& messages_;
+  Shell& shell_;
+  SongReplacement& replacement_;
   AutosaveHost& host_;
   std::string folder_;
   std::unique_ptr<Autosave> autosave_;

@@ -3,21 +3,58 @@
 // Memory, Stop All Notes, Clear Recent Files, the zoom and the preference toggles. UI thread.
 #pragma once
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
-#include "app/features/editor_parts.h"
+#include "app/features/edit_gate.h"
 #include "app/features/history.h"
+#include "app/message_box.h"
+#include "app/recent_files.h"
+#include "core/selection.h"
+#include "core/song_data.h"
+#include "sound/sound_engine.h"
+#include "view/score_view.h"
 
 namespace zym::app {
 
 class EditCommands {
  public:
-  EditCommands(EditorParts& parts, History& history) : parts_(parts), history_(history) {}
+  // The parts the commands change, and `shell` for the recent list, the wait box and the
+  // focus after Change Resolution.
+  struct Parts {
+    SongData& song;
+    Selection& selection;
+    ScoreView& view;
+    SoundEngine& engine;
+    AppState& state;
+    RecentFileList& recent;
+    MessagePresenter& messages;
+    Shell& shell;
+  };
+  EditCommands(const Parts& parts, EditGate& gate, History& history)
+      : song_(parts.song),
+        selection_(parts.selection),
+        view_(parts.view),
+        engine_(parts.engine),
+        state_(parts.state),
+        recent_(parts.recent),
+        messages_(parts.messages),
+        shell_(parts.shell),
+        gate_(gate),
+        history_(history) {}
   void Register(CommandDispatch& dispatch);
 
  private:
   void RebuildNoteMemory();
 
-  EditorParts& parts_;
+  SongData& song_;
+  Selection& selection_;
+  ScoreView& view_;
+  SoundEngine& engine_;
+  AppState& state_;
+  RecentFileList& recent_;
+  MessagePresenter& messages_;
+  Shell& shell_;
+  EditGate& gate_;
   History& history_;
 };
 

@@ -40,14 +40,14 @@ constexpr Note kNotes[] = {
     {cmd::kDeleteDialog, "delete a range of measures"},
     {range_cmd::kFirstCurve + 5, "back to the track's default volume"},
     {range_cmd::kFirstAddEventsCurve + 5, "back to the track's default volume"},
-    {40265, "(reducing removes the notes that do not fit the new grid)"},
-    {40286, "notes drawn with wider heads"},
-    {40121, "the other group shown dimmed"},
-    {40251, "overlapping notes drawn a dot apart"},
-    {40144, "ask before an unsaved song is replaced"},
+    {cmd::kResolutionNote, "(reducing removes the notes that do not fit the new grid)"},
+    {cmd::kExtendNoteHeads, "notes drawn with wider heads"},
+    {cmd::kShowAllTracks, "the other group shown dimmed"},
+    {cmd::kSlideOverlappingNotes, "overlapping notes drawn a dot apart"},
+    {cmd::kConfirmUnsavedChanges, "ask before an unsaved song is replaced"},
     {cmd::kEditWhilePlaying, "the loop plays on while you edit it"},
-    {40255, "keep each song's default pan and volume in a\n.pvi file beside it"},
-    {40289, "clicks on every beat while the song plays"},
+    {cmd::kAutoPviFile, "keep each song's default pan and volume in a\n.pvi file beside it"},
+    {cmd::kMetronome, "clicks on every beat while the song plays"},
     {cmd::kThemesDialog, "choose the pictures of the score (see 14)"},
     {cmd::kHelpWindow, "this window"},
 };
@@ -65,7 +65,6 @@ constexpr MenuNote kMenuNotes[] = {
 constexpr std::string_view kPreferencesExtra =
     "  MIDI Input                               None, Automatic or a named port (see 16)\n"
     "  Step Input                               the piano keys write notes (see 16)\n";
-constexpr int kRecentFilesHeader = 40135;
 
 std::string_view NoteOf(int command) {
   for (const Note& n : kNotes)
@@ -150,7 +149,7 @@ std::string MenuKeysHelp() {
         if (--depth == 0 && top == "Preferences") out += kPreferencesExtra;
         break;
       case EntryKind::Header:
-        if (e.command == kRecentFilesHeader)
+        if (e.command == cmd::kRecentFilesHeader)
           AddLine(out, indent + text + " 1 ... 0", {}, "the first one: Ctrl+Shift+Home");
         else if (NoteOf(e.command).empty())
           AddLine(out, indent + text, {}, {});

@@ -51,38 +51,38 @@ void History::Register(CommandDispatch& dispatch) {
 }
 
 void History::Snapshot() {
-  if (TakeSnapshot(parts_.song) > 0) {
-    parts_.shell.SetGrayed(cmd::kUndo, false);
-    parts_.shell.SetGrayed(cmd::kRedo, true);
+  if (TakeSnapshot(song_) > 0) {
+    shell_.SetGrayed(cmd::kUndo, false);
+    shell_.SetGrayed(cmd::kRedo, true);
   }
-  parts_.state.UpdateTitle(true);
+  state_.UpdateTitle(true);
 }
 
 void History::CancelSnapshot() {
-  if (zym::CancelSnapshot(parts_.song) == 2) parts_.shell.SetGrayed(cmd::kUndo, true);
+  if (zym::CancelSnapshot(song_) == 2) shell_.SetGrayed(cmd::kUndo, true);
 }
 
 bool History::Undo() {
-  if (parts_.Playing() && !StepAllowedWhilePlaying(-1)) return false;
-  const VoicesKept kept(parts_.song, parts_.Playing());
-  if (zym::Undo(parts_.song) > 0) parts_.shell.SetGrayed(cmd::kUndo, true);
+  if (gate_.Playing() && !StepAllowedWhilePlaying(-1)) return false;
+  const VoicesKept kept(song_, gate_.Playing());
+  if (zym::Undo(song_) > 0) shell_.SetGrayed(cmd::kUndo, true);
   AfterStep();
-  parts_.shell.SetGrayed(cmd::kRedo, false);
-  parts_.state.UpdateTitle(!HistoryAtStart(parts_.song.history));
+  shell_.SetGrayed(cmd::kRedo, false);
+  state_.UpdateTitle(!HistoryAtStart(song_.history));
   return true;
 }
 
 bool History::Redo() {
-  if (parts_.Playing() && !StepAllowedWhilePlaying(+1)) return false;
-  const VoicesKept kept(parts_.song, parts_.Playing());
-  if (zym::Redo(parts_.song) > 0) parts_.shell.SetGrayed(cmd::kRedo, true);
-  parts_.shell.SetGrayed(cmd::kUndo, false);
+  if (gate_.Playing() && !StepAllowedWhilePlaying(+1)) return false;
+  const VoicesKept kept(song_, gate_.Playing());
+  if (zym::Redo(song_) > 0) shell_.SetGrayed(cmd::kRedo, true);
+  shell_.SetGrayed(cmd::kUndo, false);
   AfterStep();
   return true;
 }
 
 const SongSnapshot* History::StepTarget(int direction) const {
-  const EditHistory& h = parts_.song.history;
+  const EditHistory& h = song_.history;
   if (direction < 0 ? h.can_undo == 0 : h.can_redo == 0) return nullptr;
   const int32_t index =
       direction < 0 ? std::max(h.current - 1, h.oldest) : std::min(h.current + 1, h.top - 1);
@@ -90,13 +90,12 @@ const SongSnapshot* History::StepTarget(int direction) const {
 }
 
 bool History::StepAllowedWhilePlaying(int direction) const {
-  if (!parts_.MayEditNow()) return false;
-  const SongData& song = parts_.song;
+  if (!gate_.MayEditNow()) return false;
   const SongSnapshot* target = StepTarget(direction);
   if (!target) return false;
-  if (target->info.wait != song.info.wait) return false;
+  if (target->info.wait != song_.info.wait) return false;
   for (int t = 0; t < kTrackCount; ++t) {
-    const TrackInfo& now = song.Track(t);
+    const TrackInfo& now = song_.Track(t);
     const TrackInfo& then = target->info.tracks[static_cast<size_t>(t)];
     if (now.instrument != then.instrument || now.pipi != then.pipi) return false;
   }
@@ -104,18 +103,18 @@ bool History::StepAllowedWhilePlaying(int direction) const {
 }
 
 void History::Clear() {
-  ClearHistory(parts_.song);
-  parts_.shell.SetGrayed(cmd::kUndo, true);
-  parts_.shell.SetGrayed(cmd::kRedo, true);
+  ClearHistory(song_);
+  shell_.SetGrayed(cmd::kUndo, true);
+  shell_.SetGrayed(cmd::kRedo, true);
 }
 
 // A step may bring back another grid or song length.
 void History::AfterStep() {
-  SongData& song = parts_.song;
-  parts_.renderer.RebuildGridPictures(song.info.beats_per_measure, song.info.steps_per_beat);
-  parts_.view.SetStepLimit(song.info.StepsPerMeasure() * 256);
-  parts_.shell.ShowWait(song.info.wait);
-  parts_.Redraw();
+  const SongInfo& info = song_.info;
+  renderer_.RebuildGridPictures(info.beats_per_measure, info.steps_per_beat);
+  view_.SetStepLimit(info.StepsPerMeasure() * 256);
+  shell_.ShowWait(info.wait);
+  gate_.Redraw();
 }
 
 }  // namespace zym::app

@@ -2,14 +2,23 @@
 // step, the modified mark, and the commands. UI thread.
 #pragma once
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
+#include "app/features/edit_gate.h"
 #include "app/features/editor_parts.h"
+#include "core/song_data.h"
+#include "view/score_renderer.h"
+#include "view/score_view.h"
 
 namespace zym::app {
 
 class History {
  public:
-  explicit History(EditorParts& parts) : parts_(parts) {}
+  // `shell` keeps the Undo and Redo items and the wait box; `renderer` and `view` follow a
+  // step that changed the grid.
+  History(SongData& song, AppState& state, Shell& shell, ScoreRenderer& renderer, ScoreView& view,
+          EditGate& gate)
+      : song_(song), state_(state), shell_(shell), renderer_(renderer), view_(view), gate_(gate) {}
   void Register(CommandDispatch& dispatch);
 
   // Before every change of the song: enables Undo, grays Redo, marks the song modified.
@@ -30,7 +39,13 @@ class History {
   const SongSnapshot* StepTarget(int direction) const;
   // A step while playing is refused when it would change the voices or the tempo.
   bool StepAllowedWhilePlaying(int direction) const;
-  EditorParts& parts_;
+
+  SongData& song_;
+  AppState& state_;
+  Shell& shell_;
+  ScoreRenderer& renderer_;
+  ScoreView& view_;
+  EditGate& gate_;
 };
 
 }  // namespace zym::app

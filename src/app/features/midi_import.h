@@ -8,18 +8,34 @@
 #include <functional>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
-#include "app/features/editor_parts.h"
+#include "app/features/dialogs.h"
 #include "app/features/history.h"
 #include "app/features/song_files.h"
+#include "app/features/song_replacement.h"
+#include "app/file_chooser.h"
+#include "app/message_box.h"
 #include "midi/midi_import.h"
 
 namespace zym::app {
 
 class MidiImport {
  public:
-  MidiImport(EditorParts& parts, History& history, SongFiles& files)
-      : parts_(parts), history_(history), files_(files) {}
+  // `files` asks before an unsaved song is dropped; `chooser` and `dialogs` pick the file and
+  // its steps per beat.
+  MidiImport(SongData& song, AppState& state, const SoundEngine& engine, FileChooser& chooser,
+             DialogPresenter& dialogs, MessagePresenter& messages, SongReplacement& replacement,
+             History& history, SongFiles& files)
+      : song_(song),
+        state_(state),
+        engine_(engine),
+        files_chooser_(chooser),
+        dialogs_(dialogs),
+        messages_(messages),
+        replacement_(replacement),
+        history_(history),
+        files_(files) {}
   void Register(CommandDispatch& dispatch);
   // Called after every imported song, as after a new or opened one.
   void SetSongReplacedHandler(std::function<void()> handler) {
@@ -40,7 +56,13 @@ class MidiImport {
   bool Read(const std::string& path, SmfFile& file);
   ImportReport Replace(const SmfFile& file);
 
-  EditorParts& parts_;
+  SongData& song_;
+  AppState& state_;
+  const SoundEngine& engine_;
+  FileChooser& files_chooser_;
+  DialogPresenter& dialogs_;
+  MessagePresenter& messages_;
+  SongReplacement& replacement_;
   History& history_;
   SongFiles& files_;
   std::function<void()> song_replaced_;

@@ -29,10 +29,10 @@ void Playback::Register(CommandDispatch& dispatch) {
 }
 
 void Playback::PlayerCommand(int id) {
-  ScoreView& view = parts_.view;
+  ScoreView& view = view_;
   switch (id) {
     case ui::kPlayerPlay:
-      if (parts_.Playing()) return;  // not even the focus moves
+      if (engine_.Playing()) return;  // not even the focus moves
       Play();
       break;
     case ui::kPlayerStop:
@@ -40,9 +40,9 @@ void Playback::PlayerCommand(int id) {
       break;
     case ui::kPlayerStart:
       Stop();
-      parts_.shell.ShowPlayerPosition(0, 0);
+      shell_.ShowPlayerPosition(0, 0);
       view.SetLeftStep(0);
-      parts_.engine.SetPlayPosition(parts_.song, 0);
+      engine_.SetPlayPosition(song_, 0);
       break;
     case ui::kPlayerMeasureBack:
       view.ScrollSteps(kPageBack, 0);
@@ -59,52 +59,52 @@ void Playback::PlayerCommand(int id) {
     default:
       return;
   }
-  parts_.shell.FocusScore();
+  shell_.FocusScore();
 }
 
 void Playback::Toggle() {
-  PlayerCommand(parts_.Playing() ? ui::kPlayerStop : ui::kPlayerPlay);
+  PlayerCommand(engine_.Playing() ? ui::kPlayerStop : ui::kPlayerPlay);
 }
 
 void Playback::Play() {
   if (before_play_) before_play_();
   // Editing while playing keeps the menus: the commands that may not run refuse themselves.
-  const bool editable = parts_.state.IsOn(Pref::EditWhilePlaying);
-  if (!editable) parts_.shell.SetMenusEnabled(false);
-  parts_.shell.SetAcceptDrops(false);
+  const bool editable = state_.IsOn(Pref::EditWhilePlaying);
+  if (!editable) shell_.SetMenusEnabled(false);
+  shell_.SetAcceptDrops(false);
   // The mute flags are the track state already (the mute boxes set them); playback starts at
   // the view's left edge.
-  parts_.engine.SetPlayPosition(parts_.song, parts_.view.GetViewPosition().left_step);
+  engine_.SetPlayPosition(song_, view_.GetViewPosition().left_step);
   follower_.Reset();
-  parts_.engine.StartSequencer(parts_.song, parts_.song.info.wait, editable);
-  parts_.shell.SetPlaybackTimer(true);
+  engine_.StartSequencer(song_, song_.info.wait, editable);
+  shell_.SetPlaybackTimer(true);
   if (expects_device_ && !has_device_ && !told_silent_) {
     told_silent_ = true;
-    parts_.shell.ShowInfo("No sound device: playing silently.");
+    shell_.ShowInfo("No sound device: playing silently.");
   }
 }
 
 void Playback::Stop() {
-  if (!parts_.Playing()) return;
-  parts_.shell.SetMenusEnabled(true);
-  parts_.shell.SetAcceptDrops(true);
-  parts_.engine.StopSequencer();
-  parts_.engine.StopAllNotes();
-  parts_.shell.SetPlaybackTimer(false);
+  if (!engine_.Playing()) return;
+  shell_.SetMenusEnabled(true);
+  shell_.SetAcceptDrops(true);
+  engine_.StopSequencer();
+  engine_.StopAllNotes();
+  shell_.SetPlaybackTimer(false);
 }
 
 void Playback::Poll(uint32_t now_ms) {
-  if (!parts_.Playing()) return;
+  if (!engine_.Playing()) return;
   PublishEdits();
   const ScrollMode mode =
-      parts_.state.IsOn(Pref::SmoothScroll) ? ScrollMode::kSmooth : ScrollMode::kPageAtMeasures;
+      state_.IsOn(Pref::SmoothScroll) ? ScrollMode::kSmooth : ScrollMode::kPageAtMeasures;
   PositionOnly position_only(display_);
   SongListener& shown = button_held_ ? position_only : display_;
-  follower_.Poll(parts_.engine, parts_.song.info, mode, now_ms, shown);
+  follower_.Poll(engine_, song_.info, mode, now_ms, shown);
 }
 
 void Playback::PublishEdits() {
-  if (parts_.Playing()) parts_.engine.PublishSongIfChanged(parts_.song);
+  if (engine_.Playing()) engine_.PublishSongIfChanged(song_);
 }
 
 }  // namespace zym::app

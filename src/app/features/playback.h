@@ -5,17 +5,29 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
 #include "app/features/editor_parts.h"
+#include "core/song_data.h"
 #include "sound/playback_display.h"
+#include "sound/sound_engine.h"
+#include "view/score_view.h"
 
 namespace zym::app {
 
 class Playback {
  public:
-  // `display` receives the player position and the view's following (the song listener).
-  Playback(EditorParts& parts, SongListener& display, bool expects_device)
-      : parts_(parts), display_(display), expects_device_(expects_device) {}
+  // `display` receives the player position and the view's following (the song listener);
+  // `shell` has the player bar, the menus and the display timer.
+  Playback(SongData& song, ScoreView& view, SoundEngine& engine, AppState& state, Shell& shell,
+           SongListener& display, bool expects_device)
+      : song_(song),
+        view_(view),
+        engine_(engine),
+        state_(state),
+        shell_(shell),
+        display_(display),
+        expects_device_(expects_device) {}
   void Register(CommandDispatch& dispatch);
 
   // The player bar's commands 1002, 1003, 1017, 1041, 1044, 1215, 1216.
@@ -40,7 +52,11 @@ class Playback {
  private:
   void Play();
 
-  EditorParts& parts_;
+  SongData& song_;
+  ScoreView& view_;
+  SoundEngine& engine_;
+  AppState& state_;
+  Shell& shell_;
   SongListener& display_;
   PlaybackFollower follower_;
   bool expects_device_;

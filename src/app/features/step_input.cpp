@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/features/control_texts.h"
-#include "app/features/editor_links.h"
 #include "app/features/history.h"
 #include "core/note_lists.h"
 #include "core/own_texts.h"
@@ -64,23 +63,23 @@ std::string StepKeyName(StepKey key) {
 
 void StepInput::SetOn(bool on) {
   if (on && !on_) {
-    cursor_ = parts_.view.GetViewPosition().left_step;
+    cursor_ = view_.GetViewPosition().left_step;
     view_left_ = cursor_;
   }
   on_ = on;
-  parts_.Redraw();
+  gate_.Redraw();
 }
 
 int32_t StepInput::Cursor() const {
-  const int32_t left = parts_.view.GetViewPosition().left_step;
+  const int32_t left = view_.GetViewPosition().left_step;
   // While playing, the view's moves are the play position's, not the user's.
-  if (left != view_left_ && !parts_.Playing()) return left;
+  if (left != view_left_ && !gate_.Playing()) return left;
   return cursor_;
 }
 
 void StepInput::Follow() {
   cursor_ = Cursor();
-  view_left_ = parts_.view.GetViewPosition().left_step;
+  view_left_ = view_.GetViewPosition().left_step;
 }
 
 std::optional<int32_t> StepInput::StepCursor() const {
@@ -90,40 +89,39 @@ std::optional<int32_t> StepInput::StepCursor() const {
 
 void StepInput::SetCursor(int32_t step) {
   cursor_ = std::max(0, step);
-  ScoreView& view = parts_.view;
+  ScoreView& view = view_;
   const int32_t shown = std::max(1, (view.client_width - KEY_COLUMN_WIDTH) / view.note_width);
   const int32_t left = view.GetViewPosition().left_step;
-  if ((cursor_ < left || cursor_ >= left + shown) && !parts_.Playing()) {
+  if ((cursor_ < left || cursor_ >= left + shown) && !gate_.Playing()) {
     // The cursor's measure comes to the left edge, as a scroll by the user would bring it.
     const int32_t m = std::max(1, view.MeasureSteps());
     view.ScrollSteps(kThumbPosition, std::min(cursor_ - cursor_ % m, view.step_limit));
   }
   view_left_ = view.GetViewPosition().left_step;
-  parts_.Redraw();
+  gate_.Redraw();
 }
 
 bool StepInput::WriteNote(int key, std::optional<int> volume) {
-  if (!parts_.MayEditNow() || key < 0 || key >= KEY_COUNT) return false;
+  if (!gate_.MayEditNow() || key < 0 || key >= KEY_COUNT) return false;
   Follow();
-  SongData& song = parts_.song;
-  const int t = song.current_track;
+  const int t = song_.current_track;
   const int32_t step = cursor_;
-  const int length = std::max<int>(1, song.edit.drawn_length);
+  const int length = std::max<int>(1, song_.edit.drawn_length);
   history_.Snapshot();
-  links_.MutePreviews(true);
-  const int put = PutNote(song, step, key);
-  links_.MutePreviews(false);
+  mute_previews_(true);
+  const int put = PutNote(song_, step, key);
+  mute_previews_(false);
   if (put == 0) {
     history_.CancelSnapshot();
     return false;
   }
-  SetNoteLength(song, step, length);
+  SetNoteLength(song_, step, length);
   if (volume)
-    if (const NoteIndex e = EventAt(song, t, step); e != kNone)
-      song.At(t, e).volume = static_cast<uint8_t>(std::clamp(*volume, 0, 254));
-  FixOverlaps(song, t);
+    if (const NoteIndex e = EventAt(song_, t, step); e != kNone)
+      song_.At(t, e).volume = static_cast<uint8_t>(std::clamp(*volume, 0, int{kMaxVolume}));
+  FixOverlaps(song_, t);
   // Heard at once when the song plays on.
-  if (parts_.Playing()) parts_.engine.PublishSongIfChanged(song);
+  if (gate_.Playing()) engine_.PublishSongIfChanged(song_);
   SetCursor(step + length);
   return true;
 }
@@ -140,14 +138,13 @@ bool StepInput::Press(StepKey key) {
     SetCursor(cursor_ + 1);
     return true;
   }
-  if (!parts_.MayEditNow()) return false;
-  SongData& song = parts_.song;
-  const NoteIndex n = NoteAt(song, song.current_track, cursor_);
+  if (!gate_.MayEditNow()) return false;
+  const NoteIndex n = NoteAt(song_, song_.current_track, cursor_);
   if (n == kNone) return false;
   history_.Snapshot();
-  Unlink(song, song.current_track, n);
-  if (parts_.Playing()) parts_.engine.PublishSongIfChanged(song);
-  parts_.Redraw();
+  Unlink(song_, song_.current_track, n);
+  if (gate_.Playing()) engine_.PublishSongIfChanged(song_);
+  gate_.Redraw();
   return true;
 }
 

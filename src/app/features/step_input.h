@@ -6,16 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "app/features/editor_parts.h"
+#include "app/features/edit_gate.h"
+#include "core/song_data.h"
+#include "sound/sound_engine.h"
 #include "view/score_renderer.h"
+#include "view/score_view.h"
 
 namespace zym::app {
 
 class History;
-class EditorLinks;
 
 // The keys that move the step cursor and remove the note under it, found by their place on
 // the keyboard: those right of the digit row (minus, equals) and the backslash key. The
@@ -30,8 +33,16 @@ std::string StepKeyName(StepKey key);
 
 class StepInput final : public StepCursorSource {
  public:
-  StepInput(EditorParts& parts, History& history, EditorLinks& links)
-      : parts_(parts), history_(history), links_(links) {}
+  // `mute_previews` silences the previews of placed notes while a written note is placed (the
+  // key sounds already).
+  StepInput(SongData& song, ScoreView& view, SoundEngine& engine, EditGate& gate, History& history,
+            std::function<void(bool muted)> mute_previews)
+      : song_(song),
+        view_(view),
+        engine_(engine),
+        gate_(gate),
+        history_(history),
+        mute_previews_(std::move(mute_previews)) {}
 
   bool On() const { return on_; }
   // Switching on brings the cursor to the view's left edge.
@@ -61,9 +72,12 @@ class StepInput final : public StepCursorSource {
   void Follow();
 
  private:
-  EditorParts& parts_;
+  SongData& song_;
+  ScoreView& view_;
+  SoundEngine& engine_;
+  EditGate& gate_;
   History& history_;
-  EditorLinks& links_;
+  std::function<void(bool muted)> mute_previews_;
   bool on_ = false;
   int32_t cursor_ = 0;
   int32_t view_left_ = 0;  // the view's left edge when the cursor was last set

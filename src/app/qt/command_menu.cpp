@@ -33,8 +33,8 @@ class HoverDisabledStyle : public QProxyStyle {
 
 }  // namespace
 
-CommandMenu::CommandMenu(QMenuBar* bar, QWidget* key_window, FeatureSet available, Handler handler)
-    : QObject(bar), key_window_(key_window), available_(available), handler_(std::move(handler)) {
+CommandMenu::CommandMenu(QMenuBar* bar, QWidget* key_window, Handler handler)
+    : QObject(bar), key_window_(key_window), handler_(std::move(handler)) {
   menu_style_ = new HoverDisabledStyle;
   menu_style_->setParent(this);
   const std::span<const MenuEntry> table = MenuTable();
@@ -49,8 +49,7 @@ CommandMenu::CommandMenu(QMenuBar* bar, QWidget* key_window, FeatureSet availabl
       AddItem(bar, *at);
     }
   }
-  for (const KeyCommand& k : KeyCommandTable())
-    AddKey(k.command, QString::fromStdString(k.key), k.feature);
+  for (const KeyCommand& k : KeyCommandTable()) AddKey(k.command, QString::fromStdString(k.key));
 }
 
 void CommandMenu::AddEntries(QMenu* menu, std::span<const MenuEntry>::iterator& at,
@@ -91,7 +90,7 @@ QAction* CommandMenu::AddItem(QWidget* owner, const MenuEntry& entry) {
   auto* action = new QAction(text, owner);
   owner->addAction(action);
   Tag(action, entry.command);
-  action->setEnabled(Available(entry.feature) && !entry.grayed);
+  action->setEnabled(!entry.grayed);
   if (entry.checks) action->setCheckable(true);
   const int number = entry.command;
   connect(action, &QAction::triggered, this, [this, action, number](bool checked) {
@@ -100,17 +99,16 @@ QAction* CommandMenu::AddItem(QWidget* owner, const MenuEntry& entry) {
     Dispatch(number);
   });
   items_.emplace(entry.command, action);
-  if (entry.accelerator != 0) AddKey(entry.accelerator, Text(entry.key), entry.feature);
+  if (entry.accelerator != 0) AddKey(entry.accelerator, Text(entry.key));
   return action;
 }
 
-void CommandMenu::AddKey(int number, const QString& key, Feature feature) {
+void CommandMenu::AddKey(int number, const QString& key) {
   auto* action = new QAction(key, key_window_);
   Tag(action, number);
   action->setShortcut(QKeySequence(key));
   action->setShortcutContext(Qt::ApplicationShortcut);
   action->setAutoRepeat(true);
-  action->setEnabled(Available(feature));
   key_window_->addAction(action);
   connect(action, &QAction::triggered, this, [this, number] { Dispatch(number); });
   keys_.emplace(number, action);
@@ -130,22 +128,19 @@ void CommandMenu::WatchHighlight(QMenu* menu) {
 
 void CommandMenu::Dispatch(int number) {
   const std::optional<CommandInfo> info = Lookup(number);
-  if (!info || !Available(info->feature)) return;
+  if (!info) return;
   if (!info->from_key) {
     const QAction* item = ItemAction(number);
     if (item && !item->isEnabled()) return;
   }
-  if (info->playback == DuringPlayback::Refused && is_playing_ && is_playing_() &&
+  if (info->playback != DuringPlayback::Allowed && is_playing_ && is_playing_() &&
       !(may_edit_ && EditsDuringPlayback(*info) && may_edit_()))
     return;
   if (handler_) handler_(*info);
 }
 
 void CommandMenu::SetGrayed(int command, bool grayed) {
-  QAction* action = ItemAction(command);
-  if (!action) return;
-  const std::optional<CommandInfo> info = Lookup(command);
-  action->setEnabled(!grayed && info && Available(info->feature));
+  if (QAction* action = ItemAction(command)) action->setEnabled(!grayed);
 }
 
 void CommandMenu::SetChecked(int command, bool checked) {

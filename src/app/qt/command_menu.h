@@ -26,13 +26,12 @@ class CommandMenu : public QObject {
   using Handler = std::function<void(const CommandInfo&)>;
 
   // Fills `bar` and puts the keys on `key_window`, where they work whichever of the program's
-  // windows has the focus (not while a modal dialog is open). Items and keys whose feature is
-  // not in `available` are present and disabled. The object belongs to `bar`.
-  CommandMenu(QMenuBar* bar, QWidget* key_window, FeatureSet available, Handler handler);
+  // windows has the focus (not while a modal dialog is open). The object belongs to `bar`.
+  CommandMenu(QMenuBar* bar, QWidget* key_window, Handler handler);
 
-  // Runs the command as if its item or key had been chosen. Refused when its feature is not
-  // available, when it is a grayed item's own number, or while playing (see SetPlayingQuery)
-  // for the commands that playback refuses.
+  // Runs the command as if its item or key had been chosen. Refused when it is a grayed
+  // item's own number, or while playing (see SetPlayingQuery) for the commands that playback
+  // refuses.
   void Dispatch(int number);
 
   // The handler asks nothing about playback; the table decides which commands still run.
@@ -57,12 +56,10 @@ class CommandMenu : public QObject {
   void AddEntries(QMenu* menu, std::span<const MenuEntry>::iterator& at,
                   std::span<const MenuEntry>::iterator end);
   QAction* AddItem(QWidget* owner, const MenuEntry& entry);
-  void AddKey(int number, const QString& key, Feature feature);
+  void AddKey(int number, const QString& key);
   void WatchHighlight(QMenu* menu);
-  bool Available(Feature f) const { return Has(available_, f); }
 
   QWidget* key_window_;
-  FeatureSet available_;
   Handler handler_;
   std::function<bool()> is_playing_;
   std::function<bool()> may_edit_;

@@ -4,41 +4,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
 #include "app/commands/command_ids.h"
-#include "app/features/audio_export.h"
-#include "app/features/autosave_feature.h"
 #include "app/features/control_texts.h"
-#include "app/features/default_pan_volume.h"
-#include "app/features/edit_commands.h"
-#include "app/features/edit_toolbar_model.h"
-#include "app/features/editor_links.h"
 #include "app/features/editor_parts.h"
-#include "app/features/help_text.h"
-#include "app/features/history.h"
-#include "app/features/instruments.h"
-#include "app/features/keyboard_piano.h"
-#include "app/features/midi_import.h"
-#include "app/features/playback.h"
-#include "app/features/range_dialogs.h"
-#include "app/features/small_dialogs.h"
-#include "app/features/song_dialog_host.h"
-#include "app/features/song_files.h"
-#include "app/features/song_properties.h"
-#include "app/features/step_input.h"
 #include "app/features/themes.h"
-#include "app/features/track_bar_model.h"
 #include "app/menu_help.h"
 #include "app/qt/accessible_names.h"
+#include "app/qt/editor_features.h"
+#include "app/qt/first_paint.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_export_progress.h"
 #include "app/qt/qt_file_chooser.h"
@@ -46,61 +25,20 @@
 #include "app/qt/qt_midi_input.h"
 #include "app/qt/qt_pvi_chooser.h"
 #include "app/qt/qt_recovery_dialog.h"
+#include "app/qt/qt_score_keys.h"
 #include "app/qt/qt_shell.h"
+#include "app/qt/score_mouse.h"
 #include "app/qt/window_place.h"
 #include "app/settings_path.h"
 #include "core/own_texts.h"
-#include "core/song_file.h"
-#include "ui/help_window.h"
-#include "view/mouse_editing.h"
 
 namespace zym::app {
 
 namespace {
 
-// Runs `work` from the event loop once `widget` has been painted for the first time.
-class FirstPaintHook final : public QObject {
- public:
-  FirstPaintHook(QWidget* widget, std::function<void()> work)
-      : QObject(widget), work_(std::move(work)) {
-    widget->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      watched->removeEventFilter(this);
-      QTimer::singleShot(0, this, [this] {
-        work_();
-        deleteLater();
-      });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> work_;
-};
-
-void AfterFirstPaint(QWidget* widget, std::function<void()> work) {
-  new FirstPaintHook(widget, std::move(work));
-}
-
-// The table's virtual-key code of a key event: by the key's place on the keyboard alone where
-// the window system gives it (on a German layout the letter Z lies where a US keyboard has Y,
-// and is no piano key), else by the key (platforms without key codes, synthetic events).
-int PianoKeyOf(const QKeyEvent& event) {
-  if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) return kVkTab;
-  if (event.key() == Qt::Key_Shift) return kVkShift;
-  if (event.nativeScanCode() != 0) return PianoVirtualKeyFromScanCode(event.nativeScanCode());
-  return PianoVirtualKeyFromQtKey(event.key());
-}
-
-// The step key of a key event, found as the piano keys are; none with Ctrl, Alt or Meta.
-StepKey StepKeyOf(const QKeyEvent& event) {
-  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-    return StepKey::kNone;
-  if (event.nativeScanCode() != 0) return StepKeyFromScanCode(event.nativeScanCode());
-  return StepKeyFromQtKey(event.key());
-}
+// The extra mouse buttons (back and forward) over the score.
+constexpr int kNextTrackButton = 1;
+constexpr int kPreviousTrackButton = 2;
 
 uint32_t NowMilliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -108,12 +46,6 @@ uint32_t NowMilliseconds() {
 }
 
 }  // namespace
-
-FeatureSet EditorFeatures() {
-  FeatureSet built;
-  built.set();
-  return built;
-}
 
 Editor::Editor(EditorOptions options)
     : options_(std::move(options)),
@@ -169,35 +101,37 @@ void Editor::LoadSettings() {
 void Editor::MakeMainWindow() {
   view_.note_width = settings_.note_width;
   window_ = std::make_unique<MainWindow>(renderer_.BackSurface(), *this, *this);
-  if (!options_.messages) {
-    own_messages_ = std::make_unique<QtMessages>(window_.get());
-    options_.messages = own_messages_.get();
-  }
-  if (!options_.files) {
-    own_files_ = std::make_unique<QtFileChooser>(window_.get());
-    options_.files = own_files_.get();
-  }
-  if (!options_.pvi_files) {
-    own_pvi_files_ = std::make_unique<QtPviChooser>(window_.get());
-    options_.pvi_files = own_pvi_files_.get();
-  }
-  if (!options_.dialogs) {
-    own_dialogs_ = std::make_unique<QtDialogs>(window_.get());
-    options_.dialogs = own_dialogs_.get();
-  }
-  if (!options_.export_progress) {
-    own_export_progress_ = std::make_unique<QtExportProgress>(window_.get());
-    options_.export_progress = own_export_progress_.get();
-  }
-  menu_ = new CommandMenu(window_->menuBar(), window_.get(), EditorFeatures(),
-                          [this](const CommandInfo& info) {
-                            dispatch_.Run(info);
-                            if (playback_) playback_->PublishEdits();
-                          });
+  UseOwnPresenters();
+  menu_ = new CommandMenu(window_->menuBar(), window_.get(), [this](const CommandInfo& info) {
+    dispatch_.Run(info);
+    if (features_) features_->playback.PublishEdits();
+  });
   menu_->SetPlayingQuery([this] { return engine_.Playing(); });
   menu_->SetHighlightSink([this](int command) {
     if (shell_) shell_->ShowInfo(MenuHelpText(command, state_, recent_));
   });
+  AddPlayToggleKey();
+  PlaceMainWindow(*window_, settings_);
+}
+
+// What the options leave out is shown by the Qt presenters over the main window.
+template <typename Own, typename Presenter>
+static void UseOwn(Presenter*& used, std::unique_ptr<Presenter>& own, QWidget* window) {
+  if (used) return;
+  own = std::make_unique<Own>(window);
+  used = own.get();
+}
+
+void Editor::UseOwnPresenters() {
+  QWidget* window = window_.get();
+  UseOwn<QtMessages>(options_.messages, own_messages_, window);
+  UseOwn<QtFileChooser>(options_.files, own_files_, window);
+  UseOwn<QtPviChooser>(options_.pvi_files, own_pvi_files_, window);
+  UseOwn<QtDialogs>(options_.dialogs, own_dialogs_, window);
+  UseOwn<QtExportProgress>(options_.export_progress, own_export_progress_, window);
+}
+
+void Editor::AddPlayToggleKey() {
   // F5 and numpad 0 toggle playback from whichever window has the keyboard; held, they repeat.
   auto* play_key = new QAction("Play/Stop", window_.get());
   play_key->setObjectName("PlayToggle");
@@ -207,7 +141,6 @@ void Editor::MakeMainWindow() {
   play_key->setAutoRepeat(true);
   window_->addAction(play_key);
   QObject::connect(play_key, &QAction::triggered, window_.get(), [this] { TogglePlay(); });
-  PlaceMainWindow(*window_, settings_);
 }
 
 void Editor::LoadPictures() {
@@ -236,16 +169,16 @@ void Editor::OpenSound(bool expects_device) {
 void Editor::MakeToolWindows() {
   player_ = new ui::PlayerBar(window_.get(), [this](int id) { PlayerCommand(id); });
   track_window_ = new ui::TrackBar(
-      window_.get(), [this](int id) { track_bar_->ClickButton(id); },
-      [this](int track, bool checked) { track_bar_->SetMuteBox(track, checked); });
+      window_.get(), [this](int id) { features_->track_bar.ClickButton(id); },
+      [this](int track, bool checked) { features_->track_bar.SetMuteBox(track, checked); });
   track_window_->SetDialogButtonsEnabled(true);
   if (!settings_.theme_path.empty()) {
     player_->LoadButtonPictures(settings_.theme_path);
     track_window_->LoadButtonPictures(settings_.theme_path);
   }
   edit_window_ = new ui::EditToolbar(
-      window_.get(), [this](int id) { edit_toolbar_->ClickButton(id); },
-      [this] { edit_toolbar_->RightClick(); });
+      window_.get(), [this](int id) { features_->edit_toolbar.ClickButton(id); },
+      [this] { features_->edit_toolbar.RightClick(); });
   NameToolWindowControls(*player_, ToolWindowKind::kPlayerBar);
   NameToolWindowControls(*track_window_, ToolWindowKind::kTrackBar);
   NameToolWindowControls(*edit_window_, ToolWindowKind::kEditToolbar);
@@ -255,8 +188,10 @@ void Editor::MakeToolWindows() {
   // Without a settings file the defaults would put the tool windows over the score.
   if (std::error_code ec; settings_path_.empty() || !std::filesystem::exists(settings_path_, ec))
     PlaceFirstStart(*window_, *player_, *track_window_, *edit_window_);
+  // The display-rate timer that follows playback: the player bar's fields and the view.
+  constexpr int kDisplayIntervalMs = 15;
   playback_timer_ = new QTimer(window_.get());
-  playback_timer_->setInterval(15);
+  playback_timer_->setInterval(kDisplayIntervalMs);
   QObject::connect(playback_timer_, &QTimer::timeout, window_.get(), [this] { PollPlayback(); });
 }
 
@@ -265,8 +200,8 @@ void Editor::WatchApplication() {
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
                    [this](Qt::ApplicationState state) {
                      if (state != Qt::ApplicationActive) {
-                       piano_->ReleaseAll();
-                       midi_input_->Model().ReleaseAll();
+                       features_->piano.ReleaseAll();
+                       features_->midi_input.Model().ReleaseAll();
                      }
                    });
   view_.InitViewScrolling(settings_.vpos);
@@ -281,8 +216,8 @@ void Editor::ApplyStartSettings() {
   menu_->ShowRecent(recent_);
   // The flags through their setters, autosave first: the check marks follow.
   ApplySettings(state_, settings_);
-  track_bar_->Start();
-  edit_toolbar_->Start();
+  features_->track_bar.Start();
+  features_->edit_toolbar.Start();
   renderer_.DrawScore();
 }
 
@@ -299,21 +234,22 @@ void Editor::ShowWindows() {
 
 void Editor::FinishStart(const std::string& command_line, bool show) {
   state_.UpdateTitle(false);
-  history_->Clear();
+  features_->history.Clear();
   started_ = true;
-  links_->SetStarted();
-  files_->LoadCommandLineSong(command_line);
+  features_->links.SetStarted();
+  features_->files.LoadCommandLineSong(command_line);
   StartAutosave(show);
+  QtMidiInput& midi_input = features_->midi_input;
   // Opening the MIDI sequencer reads the ALSA configuration: a shown window waits for
   // nothing of it.
-  if (!show) midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
-  shell_->WatchStepInput(step_input_.get());
+  if (!show) midi_input.Start(settings_.midi_input_port, settings_.midi_step_input);
+  shell_->WatchStepInput(&features_->step_input);
   if (!start_notice_.empty()) shell_->ShowInfo(start_notice_);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
   if (show) {
-    AfterFirstPaint(window_->Score(), [this] {
-      midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
+    AfterFirstPaint(window_->Score(), [this, &midi_input] {
+      midi_input.Start(settings_.midi_input_port, settings_.midi_step_input);
       engine_.BuildPendingVoices(song_.get());
     });
   } else {
@@ -327,75 +263,18 @@ void Editor::BuildFeatures(bool expects_device) {
   parts_.reset(new EditorParts{*song_, view_, renderer_, selection_, engine_, state_, recent_,
                                midi_, *shell_, *options_.messages, *options_.files,
                                *options_.dialogs});
-  history_ = std::make_unique<History>(*parts_);
-  links_ = std::make_unique<EditorLinks>(*parts_, *history_);
-  playback_ = std::make_unique<Playback>(*parts_, *links_, expects_device);
-  playback_->SetHasDevice(HasSoundDevice());
-  autosave_loop_ = std::make_unique<AutosaveLoop>(*this);
-  autosave_ = std::make_unique<AutosaveFeature>(*parts_, *autosave_loop_, options_.autosave_folder);
-  files_ = std::make_unique<SongFiles>(*parts_, *history_, *playback_);
-  files_->SetSongReplacedHandler([this] {
-    track_bar_->SongReplaced();
-    autosave_->SongReplacedByUser();
-  });
-  midi_import_ = std::make_unique<MidiImport>(*parts_, *history_, *files_);
-  midi_import_->SetSongReplacedHandler([this] {
-    track_bar_->SongReplaced();
-    autosave_->SongReplacedByUser();
-  });
-  audio_export_ =
-      std::make_unique<AudioExport>(*parts_, *options_.export_progress, settings_.audio_export);
-  edit_ = std::make_unique<EditCommands>(*parts_, *history_);
-  track_bar_ = std::make_unique<TrackBarModel>(*song_, selection_, *links_);
-  mouse_ = std::make_unique<MouseEditing>(*song_, view_, renderer_, selection_, *links_);
-  piano_ = std::make_unique<KeyboardPiano>(*links_);
-  step_input_ = std::make_unique<StepInput>(*parts_, *history_, *links_);
-  renderer_.step_cursor = step_input_.get();
-  edit_toolbar_ = std::make_unique<EditToolbarModel>(*song_, selection_, view_, state_, *links_);
-  dialog_host_ = std::make_unique<PartsDialogHost>(*parts_);
-  range_dialogs_ =
-      std::make_unique<RangeDialogs>(*song_, selection_, engine_, *dialog_host_, *history_);
-  song_properties_ = std::make_unique<SongProperties>(*song_, *dialog_host_, *history_);
-  instruments_ = std::make_unique<Instruments>(*song_, engine_, *dialog_host_, *history_);
-  links_->SetDialogOpeners([this] { instruments_->Open(); }, [this] { song_properties_->Open(); });
-  small_dialogs_ = std::make_unique<SmallDialogs>(*parts_, themes_folder_);
-  default_pan_volume_ = std::make_unique<DefaultPanVolume>(*parts_, *options_.pvi_files);
-  files_->SetPviHooks(
-      [this](const std::string& path) { default_pan_volume_->SongFileLoaded(path); },
-      [this](const std::string& path) { default_pan_volume_->SongFileSaved(path); });
-  shell_->SetHelpWindowFactory([this]() -> QWidget* {
-    const std::string_view text = HelpText();
-    return new ui::HelpWindow(window_.get(),
-                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  });
-  links_->Connect(track_bar_.get(), &mouse_->prefs, piano_.get(), edit_toolbar_.get());
-  midi_input_ = std::make_unique<QtMidiInput>(*parts_, *step_input_, *links_, window_.get(),
-                                              PreferencesMenu(*menu_), options_.midi_input);
-  playback_->SetBeforePlayHandler([this] {
-    if (mouse_->DragStart() != kUnsetPosition) mouse_->LeftRelease();
-  });
-  menu_->SetEditQuery([this] { return parts_->MayEditNow(); });
-
-  song_->listener = links_.get();
-  view_.listener = links_.get();
-  selection_.listener = links_.get();
-  state_.listener = links_.get();
+  features_ = std::make_unique<EditorFeatures>(
+      *parts_,
+      FeatureSetup{window_.get(), *menu_, *shell_, *options_.export_progress, *options_.pvi_files,
+                   options_.midi_input, settings_.audio_export, themes_folder_,
+                   options_.autosave_folder, expects_device, HasSoundDevice()});
+  mouse_ = std::make_unique<ScoreMouse>(features_->mouse, features_->playback, *shell_, *window_,
+                                        view_, *song_);
   RegisterCommands();
 }
 
-// Each feature registers the commands it carries out; the dispatch refuses a number twice.
-template <typename... Features>
-static void RegisterAll(CommandDispatch& dispatch, Features&... features) {
-  (features.Register(dispatch), ...);
-}
-
 void Editor::RegisterCommands() {
-  RegisterAll(dispatch_, *history_, *playback_, *files_, *autosave_, *midi_import_, *audio_export_,
-              *edit_, *track_bar_, *edit_toolbar_, *range_dialogs_, *song_properties_,
-              *small_dialogs_, *default_pan_volume_, *instruments_);
-  // The mouse editing lives below the commands: its keys are wired here.
-  dispatch_.Register(cmd::kPressLeft, [this](const CommandInfo&) { mouse_->KeyPressLeft(); });
-  dispatch_.Register(cmd::kPressRight, [this](const CommandInfo&) { mouse_->KeyPressRight(); });
+  features_->Register(dispatch_);
   dispatch_.Register(cmd::kQuit, [this](const CommandInfo&) { RequestExit(); });
 }
 
@@ -404,19 +283,35 @@ void Editor::Dispatch(int number) {
 }
 
 void Editor::PlayerCommand(int id) {
-  playback_->PlayerCommand(id);
+  features_->playback.PlayerCommand(id);
 }
 
 void Editor::TogglePlay() {
-  playback_->Toggle();
+  features_->playback.Toggle();
 }
 
 void Editor::PollPlayback() {
-  playback_->Poll(NowMilliseconds());
+  features_->playback.Poll(NowMilliseconds());
 }
 
 void Editor::ShowPlayerPosition(int32_t measure, int32_t step) {
-  links_->ShowPlayerPosition(measure, step);
+  features_->links.ShowPlayerPosition(measure, step);
+}
+
+TrackBarModel& Editor::TrackBarState() {
+  return features_->track_bar;
+}
+
+KeyboardPiano& Editor::Piano() {
+  return features_->piano;
+}
+
+QtMidiInput& Editor::MidiKeyboard() {
+  return features_->midi_input;
+}
+
+StepInput& Editor::Steps() {
+  return features_->step_input;
 }
 
 QString Editor::InfoLineText() const {
@@ -424,7 +319,7 @@ QString Editor::InfoLineText() const {
 }
 
 void Editor::FilesDropped(const std::vector<std::string>& paths) {
-  files_->FilesDropped(paths);
+  features_->files.FilesDropped(paths);
 }
 
 bool Editor::RequestExit() {
@@ -434,9 +329,9 @@ bool Editor::RequestExit() {
           MessageButton::Cancel)
     return false;
   // The user has answered: what was not saved is meant to go.
-  autosave_->Remove();
+  features_->autosave.Remove();
   WriteSettings();
-  playback_->Stop();
+  features_->playback.Stop();
   if (output_) output_->CloseSoundDevice();
   exited_ = true;
   if (player_) player_->hide();
@@ -452,41 +347,6 @@ bool Editor::RequestExit() {
 
 // --- autosave ---
 
-// The autosave feature's timer and delayed calls on the editor's event loop.
-class Editor::AutosaveLoop final : public AutosaveHost {
- public:
-  explicit AutosaveLoop(Editor& editor) : editor_(editor) {}
-  void MakeTimer(int interval_ms) override {
-    QWidget* window = editor_.window_.get();
-    timer_ = new QTimer(window);
-    timer_->setInterval(interval_ms);
-    QObject::connect(timer_, &QTimer::timeout, window, [this] { editor_.AutosaveTick(); });
-    // The modified mark comes and goes with the title.
-    QObject::connect(window, &QWidget::windowTitleChanged, timer_,
-                     [this] { editor_.FollowModified(); });
-  }
-  void SetTimerRunning(bool running) override {
-    if (running) {
-      timer_->start();
-    } else {
-      timer_->stop();
-    }
-  }
-  bool TimerRunning() const override { return timer_->isActive(); }
-  void Later(int milliseconds, std::function<void()> work) override {
-    QTimer::singleShot(milliseconds, editor_.window_.get(), std::move(work));
-  }
-  bool SaveSong(bool as) override { return as ? editor_.files_->SaveAs() : editor_.files_->Save(); }
-  void LoadPviBeside(const std::string& path) override { editor_.files_->LoadPviBeside(path); }
-  void StopPlayback() override { editor_.playback_->Stop(); }
-  void ClearHistory() override { editor_.history_->Clear(); }
-  void TrackBarSongReplaced() override { editor_.track_bar_->SongReplaced(); }
-
- private:
-  Editor& editor_;
-  QTimer* timer_ = nullptr;  // owned by the window
-};
-
 void Editor::StartAutosave(bool show) {
   RecoveryPresenter* presenter = options_.recovery;
   if (!presenter && show) {
@@ -494,27 +354,23 @@ void Editor::StartAutosave(bool show) {
     presenter = own_recovery_.get();
   }
   // Said once start-up has shown its other notices, so that none covers it.
-  start_notice_ = autosave_->Start(presenter, settings_.autosave_seconds);
+  start_notice_ = features_->autosave.Start(presenter, settings_.autosave_seconds);
 }
 
 void Editor::AutosaveTick() {
-  autosave_->Tick();
+  features_->autosave.Tick();
 }
 
 void Editor::ReportAutosave() {
-  autosave_->Report();
-}
-
-void Editor::FollowModified() {
-  autosave_->FollowModified();
+  features_->autosave.Report();
 }
 
 void Editor::KeepAutosave() {
-  if (autosave_) autosave_->Keep();
+  if (features_) features_->autosave.Keep();
 }
 
 Autosave* Editor::Autosaves() {
-  return autosave_ ? autosave_->Claimed() : nullptr;
+  return features_ ? features_->autosave.Claimed() : nullptr;
 }
 
 bool Editor::CloseRequested() {
@@ -531,11 +387,11 @@ void Editor::WriteSettings() {
   settings_.vpos = view_.SaveViewSettings();
   settings_.recent = recent_.Entries();
   settings_.midi_repeat = midi_.repeat;
-  settings_.midi_input_port = midi_input_->Model().Choice();
-  settings_.midi_step_input = midi_input_->Model().StepInput();
+  settings_.midi_input_port = features_->midi_input.Model().Choice();
+  settings_.midi_step_input = features_->midi_input.Model().StepInput();
   settings_.midi_title = midi_.title;
   settings_.midi_author = midi_.copyright;
-  settings_.audio_export = audio_export_->Remembered();
+  settings_.audio_export = features_->audio_export.Remembered();
   if (settings_path_.empty()) return;
   const WriteResult written = SaveSettingsFile(settings_path_, settings_);
   // Nothing else can be done about it at exit; the old file stays whole.
@@ -554,119 +410,36 @@ void Editor::ScoreWheel(int16_t delta, uint16_t key_state) {
 }
 
 bool Editor::ScoreKey(const QKeyEvent& event) {
-  if (!started_) return false;
-  const int vk = PianoKeyOf(event);
-  if (KeyboardPiano::Handles(vk)) {
-    const PianoPress press = PressOnScore(*piano_, *step_input_, *song_, vk, event.isAutoRepeat());
-    if (press.wrote) playback_->PublishEdits();
-    for (const std::string& news : press.news) shell_->Announce(news);
-    return true;
-  }
-  if (const StepKey step = StepKeyOf(event); step != StepKey::kNone) {
-    if (!event.isAutoRepeat() || step != StepKey::kRemove) step_input_->Press(step);
-    playback_->PublishEdits();
-    return true;
-  }
-  switch (event.key()) {
-    case Qt::Key_PageUp:
-      view_.ScrollRows(kPageBack, 0);
-      return true;
-    case Qt::Key_PageDown:
-      view_.ScrollRows(kPageForward, 0);
-      return true;
-    case Qt::Key_Up:
-      view_.ScrollByArrow(ArrowKey::kUp);
-      return true;
-    case Qt::Key_Down:
-      view_.ScrollByArrow(ArrowKey::kDown);
-      return true;
-    case Qt::Key_Left:
-      view_.ScrollByArrow(ArrowKey::kLeft);
-      return true;
-    case Qt::Key_Right:
-      view_.ScrollByArrow(ArrowKey::kRight);
-      return true;
-    default:
-      return false;
-  }
+  return started_ && features_->score_keys.Press(ScoreKeyEventOf(event));
 }
 
 void Editor::ScoreKeyRelease(const QKeyEvent& event) {
-  if (!started_) return;
-  const int vk = PianoKeyOf(event);
-  if (KeyboardPiano::Handles(vk)) piano_->PianoKeyUp(vk, event.isAutoRepeat());
+  if (started_) features_->score_keys.Release(ScoreKeyEventOf(event));
 }
 
 bool Editor::ScoreWantsKey(const QKeyEvent& event) const {
-  // A piano key by its place, pressed alone (or with Shift, the octave down), is the piano's
-  // whatever letter the layout puts there; with Ctrl or Alt it stays a shortcut.
-  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const int vk = PianoVirtualKeyFromScanCode(event.nativeScanCode());
-  return vk != 0 && vk != kVkTab && vk != kVkShift;
+  return ScoreTakesKeyFirst(event);
 }
 
 void Editor::ScoreExtraButton(int which) {
-  if (!started_ || (which != 1 && which != 2)) return;
-  track_bar_->StepTrack(which == 1 ? 1 : -1);
-}
-
-void Editor::WithEventPointer(QPoint at, bool alt, const std::function<void()>& work) {
-  shell_->SetEventPointer(at, alt);
-  work();
-  shell_->SetEventPointer(std::nullopt);
+  if (!started_ || (which != kNextTrackButton && which != kPreviousTrackButton)) return;
+  features_->track_bar.StepTrack(which == kNextTrackButton ? 1 : -1);
 }
 
 void Editor::ScoreMousePress(Qt::MouseButton button, QPoint at, uint32_t flags, bool alt) {
-  if (!started_) return;
-  playback_->SetButtonHeld(true);
-  WithEventPointer(at, alt, [&] {
-    if (button == Qt::LeftButton) {
-      mouse_->LeftPress(flags);
-    } else if (button == Qt::RightButton) {
-      mouse_->RightPress(flags);
-    } else if (button == Qt::MiddleButton) {
-      mouse_->MiddlePress(flags);
-    }
-  });
-  playback_->PublishEdits();
+  if (started_) mouse_->Press(button, at, flags, alt);
 }
 
 void Editor::ScoreMouseMove(QPoint at, uint32_t flags, bool alt) {
-  if (!started_) return;
-  ShowPointerPlace(at);
-  WithEventPointer(at, alt, [&] { mouse_->PointerMove(flags); });
-  playback_->PublishEdits();
-}
-
-void Editor::ShowPointerPlace(QPoint at) {
-  const bool over_notes = at.x() >= KEY_COLUMN_WIDTH && at.x() < view_.client_width &&
-                          at.y() >= 0 && at.y() < view_.NoteAreaBottom();
-  const int key = over_notes ? view_.KeyAtY(at.y()) : -1;
-  if (key < 0 || key >= KEY_COUNT) {
-    window_->ShowPointerPlace({});
-    return;
-  }
-  const std::string text = PointerPlace(key, view_.StepAtX(at.x()), song_->info.beats_per_measure,
-                                        song_->info.steps_per_beat);
-  window_->ShowPointerPlace(QString::fromStdString(text));
-}
-
-void Editor::ScoreMouseLeft() {
-  if (started_) window_->ShowPointerPlace({});
+  if (started_) mouse_->Move(at, flags, alt);
 }
 
 void Editor::ScoreMouseRelease(Qt::MouseButton button, QPoint at) {
-  if (!started_) return;
-  WithEventPointer(at, false, [&] {
-    if (button == Qt::LeftButton) {
-      mouse_->LeftRelease();
-    } else if (button == Qt::RightButton) {
-      mouse_->RightRelease();
-      window_->Score()->update();
-    }
-  });
-  playback_->SetButtonHeld(false);
-  playback_->PublishEdits();
+  if (started_) mouse_->Release(button, at);
+}
+
+void Editor::ScoreMouseLeft() {
+  if (started_) mouse_->Left();
 }
 
 void Editor::Scrolled(ScrollBarKind bar, int action, int32_t thumb) {

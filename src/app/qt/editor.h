@@ -1,9 +1,9 @@
 // The editor: the composition root. It makes the song, the view and its renderer, the
-// selection, the sound engine and its output, the editor state, the settings, the windows and
-// every feature, wires them together, and hands input to the feature it belongs to. The
-// features do the work (app/features, view/mouse_editing); they register their commands in
-// one dispatch table. UI thread only; the audio thread reaches nothing here (it publishes
-// through the engine's atomics, which a display-rate timer reads).
+// selection, the sound engine and its output, the editor state, the settings and the windows,
+// then the features (EditorFeatures, one list that wires itself and registers its commands
+// in one dispatch table), and hands input to the feature it belongs to. The features do the
+// work (app/features, view/mouse_editing). UI thread only; the audio thread reaches nothing here
+// (it publishes through the engine's atomics, which a display-rate timer reads).
 #pragma once
 
 #include <functional>
@@ -37,33 +37,16 @@
 
 class QTimer;
 
-namespace zym {
-class MouseEditing;
-}
-
 namespace zym::app {
 
-class AudioExport;
-class AutosaveFeature;
-class EditCommands;
 class ExportProgress;
-class EditToolbarModel;
-class RangeDialogs;
-class DefaultPanVolume;
-class Instruments;
-class SmallDialogs;
-class SongProperties;
-class EditorLinks;
-class PartsDialogHost;
-class History;
 class KeyboardPiano;
 class QtMidiInput;
-class MidiImport;
-class Playback;
 class QtShell;
-class SongFiles;
+class ScoreMouse;
 class StepInput;
 class TrackBarModel;
+struct EditorFeatures;
 struct EditorParts;
 
 // Whether the editor opens the sound device; without one the engine is driven by nobody
@@ -87,9 +70,6 @@ struct EditorOptions {
   // Tests: sees every block the silent sink renders, on its thread.
   std::function<void(const int16_t*, int)> sink_tap;
 };
-
-// The commands whose features are built: all of them.
-FeatureSet EditorFeatures();
 
 class Editor final : public ui::ScoreInput, public MainWindowHost {
  public:
@@ -119,8 +99,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void AutosaveTick();
   // A finished autosave write's failure, said once in the status line (also for tests).
   void ReportAutosave();
-  // The autosave timer runs only while the song is modified.
-  void FollowModified();
   // An end by signal: the autosave of a modified song is brought up to date and kept.
   void KeepAutosave();
   // Null when autosave is off or its folder could not be claimed.
@@ -141,10 +119,10 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   ui::EditToolbar& EditToolbar() { return *edit_window_; }
   // The InfoLine as the user sees it: on the edit toolbar while that is shown.
   QString InfoLineText() const;
-  TrackBarModel& TrackBarState() { return *track_bar_; }
-  KeyboardPiano& Piano() { return *piano_; }
-  QtMidiInput& MidiKeyboard() { return *midi_input_; }
-  StepInput& Steps() { return *step_input_; }
+  TrackBarModel& TrackBarState();
+  KeyboardPiano& Piano();
+  QtMidiInput& MidiKeyboard();
+  StepInput& Steps();
   SoundEngine& Engine() { return engine_; }
   bool HasSoundDevice() const { return output_ && output_->HasDevice(); }
   // Null without an output (SoundOutput::kNone).
@@ -185,11 +163,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void RegisterCommands();
   void WriteSettings();
   void StartAutosave(bool show);
-  // The status line's note and place under the pointer, empty off the note area.
-  void ShowPointerPlace(QPoint at);
-  // The mouse handlers' adapter: the pointer of the event at hand is the one the mouse
-  // editing reads while `work` runs.
-  void WithEventPointer(QPoint at, bool alt, const std::function<void()>& work);
+  void AddPlayToggleKey();
+  void UseOwnPresenters();
 
   EditorOptions options_;
   std::unique_ptr<SongData> song_;
@@ -222,30 +197,10 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   // The features, made once the windows exist; each holds references to the parts above.
   CommandDispatch dispatch_;
   std::unique_ptr<EditorParts> parts_;
-  std::unique_ptr<PartsDialogHost> dialog_host_;
-  std::unique_ptr<History> history_;
-  class AutosaveLoop;
-  std::unique_ptr<AutosaveLoop> autosave_loop_;
-  std::unique_ptr<AutosaveFeature> autosave_;
-  std::unique_ptr<EditorLinks> links_;
-  std::unique_ptr<Playback> playback_;
-  std::unique_ptr<SongFiles> files_;
-  std::unique_ptr<MidiImport> midi_import_;
-  std::unique_ptr<AudioExport> audio_export_;
-  std::unique_ptr<EditCommands> edit_;
-  std::unique_ptr<TrackBarModel> track_bar_;
-  std::unique_ptr<EditToolbarModel> edit_toolbar_;
-  std::unique_ptr<RangeDialogs> range_dialogs_;
-  std::unique_ptr<SongProperties> song_properties_;
-  std::unique_ptr<SmallDialogs> small_dialogs_;
-  std::unique_ptr<DefaultPanVolume> default_pan_volume_;
-  std::unique_ptr<Instruments> instruments_;
+  std::unique_ptr<EditorFeatures> features_;
+  std::unique_ptr<ScoreMouse> mouse_;  // the mouse handlers' one adapter
   std::string themes_folder_;
   std::string start_notice_;  // a failed autosave claim, for the status line
-  std::unique_ptr<MouseEditing> mouse_;
-  std::unique_ptr<KeyboardPiano> piano_;
-  std::unique_ptr<StepInput> step_input_;
-  std::unique_ptr<QtMidiInput> midi_input_;
 
   bool started_ = false;
   bool exited_ = false;

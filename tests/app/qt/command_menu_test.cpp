@@ -15,20 +15,12 @@
 namespace zym::app {
 namespace {
 
-FeatureSet AllBut(std::initializer_list<Feature> missing) {
-  FeatureSet set;
-  set.set();
-  for (Feature f : missing) set.reset(static_cast<size_t>(f));
-  return set;
-}
-
 // A main window with the whole menu; records what reaches the handler.
 struct MenuFixture : ::testing::Test {
   MenuFixture() {
-    menu = new CommandMenu(window.menuBar(), &window, AllBut({Feature::Themes, Feature::Help}),
-                           [this](const CommandInfo& c) {
-                             calls.push_back({c.command, c.number});
-                           });
+    menu = new CommandMenu(window.menuBar(), &window, [this](const CommandInfo& c) {
+      calls.push_back({c.command, c.number});
+    });
     window.resize(600, 400);
   }
   void Activate() {
@@ -56,10 +48,10 @@ TEST_F(MenuFixture, BuildsTheMenuBarWithNumbersKeysAndGraying) {
   EXPECT_EQ(Item(40006)->objectName(), "40006");
   EXPECT_EQ(menu->KeyAction(40024)->shortcut(), QKeySequence("Ctrl+Shift+S"));
   EXPECT_EQ(menu->KeyAction(40024)->shortcutContext(), Qt::ApplicationShortcut);
-  EXPECT_FALSE(Item(40106)->isEnabled());  // Undo starts grayed
-  EXPECT_FALSE(Item(40290)->isEnabled());  // Themes are not built
-  EXPECT_FALSE(menu->KeyAction(40268)->isEnabled());
-  EXPECT_TRUE(Item(40289)->isCheckable());
+  EXPECT_FALSE(Item(cmd::kUndo)->isEnabled());  // Undo starts grayed
+  EXPECT_TRUE(Item(cmd::kThemesDialog)->isEnabled());
+  EXPECT_TRUE(menu->KeyAction(cmd::kHelpWindowKey)->isEnabled());
+  EXPECT_TRUE(Item(cmd::kMetronome)->isCheckable());
 
   // File: New, Open, Import MIDI, -, Save, Save As, -, Export, MIDI, Audio, -, Recent Files,
   // ten entries, -, Quit.
@@ -115,16 +107,20 @@ TEST_F(MenuFixture, ItemAndKeyReachOneHandler) {
                                                      {40176, 40176}}));
 }
 
-TEST_F(MenuFixture, GrayedAndUnavailableCommandsDoNotRun) {
-  menu->Dispatch(cmd::kUndo);          // grayed
-  menu->Dispatch(40107);               // its key still runs, as the key has a number of its own
-  menu->Dispatch(cmd::kThemesDialog);  // Themes, not built
-  menu->Dispatch(40256);               // a header
-  menu->SetGrayed(40106, false);
+TEST_F(MenuFixture, GrayedItemsAndHeadersDoNotRun) {
+  menu->Dispatch(cmd::kUndo);     // grayed
+  menu->Dispatch(cmd::kUndoKey);  // its key still runs, as the key has a number of its own
+  menu->Dispatch(cmd::kPreferencesHeader);
+  menu->SetGrayed(cmd::kUndo, false);
   menu->Dispatch(cmd::kUndo);
-  menu->SetGrayed(40290, false);  // still not built
-  EXPECT_FALSE(Item(40290)->isEnabled());
-  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{40106, 40107}, {40106, 40106}}));
+  menu->SetGrayed(cmd::kThemesDialog, true);
+  EXPECT_FALSE(Item(cmd::kThemesDialog)->isEnabled());
+  menu->Dispatch(cmd::kThemesDialog);
+  menu->SetGrayed(cmd::kThemesDialog, false);
+  menu->Dispatch(cmd::kThemesDialog);
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{cmd::kUndo, cmd::kUndoKey},
+                                                     {cmd::kUndo, cmd::kUndo},
+                                                     {cmd::kThemesDialog, cmd::kThemesDialog}}));
 }
 
 TEST_F(MenuFixture, PlaybackRefusesAllButItsCommands) {

@@ -158,7 +158,7 @@ TEST_F(AccessibilityTest, TheScoreTellsTrackViewZoomAndThePlayedMeasure) {
   EXPECT_EQ(iface->text(QAccessible::Description),
             "Track 1, view at measure 0 step 0, zoom 16 pixels a step");
 
-  editor->Dispatch(40028 + 2);  // key 3: track 3
+  editor->Dispatch(kFirstTrackCommand + 2);  // key 3: track 3
   EXPECT_EQ(iface->text(QAccessible::Name), "Score, Track 3");
   editor->Dispatch(cmd::kZoomOut);
   editor->PlayerCommand(1044);  // the view to the next measure
@@ -267,7 +267,7 @@ TEST_F(AccessibilityTest, F6GoesThroughTheToolWindowsAndBack) {
   EXPECT_EQ(Focused(), score) << Describe(Focused());
 
   // Hidden, the edit toolbar is left out.
-  editor->Dispatch(40105);
+  editor->Dispatch(cmd::kToggleEditToolbarKey);
   Press(Qt::Key_F6, Qt::ShiftModifier);
   ASSERT_TRUE(BecomesActive(&editor->TrackBar()));
 }

@@ -24,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using Shown = RecordingMessages::Shown;
 
-constexpr int kExportAudio = 40293;
-
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -70,17 +68,17 @@ TEST_F(AudioExportTest, TheMenuItemFollowsMidiAndIsRefusedDuringPlayback) {
     if (file[i]->data().toInt() == cmd::kExportMidi) midi = i;
   ASSERT_GE(midi, 0);
   ASSERT_LT(midi + 1, file.size());
-  EXPECT_EQ(file[midi + 1]->data().toInt(), kExportAudio);
+  EXPECT_EQ(file[midi + 1]->data().toInt(), cmd::kExportAudio);
   EXPECT_EQ(file[midi + 1]->text(), "  Audio File (&U)...");
 
   editor->PlayerCommand(1002);
   ASSERT_TRUE(editor->Playing());
   EXPECT_FALSE(editor->Menu().TopMenus()[0]->menuAction()->isEnabled());
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(files.offered.empty());
   editor->TogglePlay();
-  editor->Dispatch(kExportAudio);  // stopped: the dialog, then the chooser (cancelled)
+  editor->Dispatch(cmd::kExportAudio);  // stopped: the dialog, then the chooser (cancelled)
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"AUDIOEXPORT"}));
   EXPECT_EQ(files.offered, (std::vector<std::string>{dir.File("theme.wav")}));
 }
@@ -95,7 +93,7 @@ TEST_F(AudioExportTest, OkWritesTheSameFileAsTheExportOfTheSong) {
   settings.fade_seconds = 1.5;
   Choose(settings);
   files.answers.push_back(dir.File("mix"));  // the extension is added
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   EXPECT_TRUE(messages.shown.empty()) << messages.file_failures.front();
   EXPECT_EQ(progress.followed, 1);
   const std::vector<uint8_t> written = zym::test::ReadBytes(dir.File("mix.wav"));
@@ -116,7 +114,7 @@ TEST_F(AudioExportTest, ASeamlessNormalisedOggIsTheSongsExportAndSaysSo) {
   settings.loudness = -15;
   Choose(settings);
   files.answers.push_back(dir.File("theme.ogg"));
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   EXPECT_TRUE(messages.shown.empty()) << messages.file_failures.front();
   EXPECT_TRUE(messages.texts.empty()) << "the demo's loop ends with its notes";
   // (Each Ogg stream has a serial number of its own: the tags tell what was made.)
@@ -142,7 +140,7 @@ TEST_F(AudioExportTest, ALoopFarPastTheLastNoteIsOfferedToEndThere) {
     messages.Answer(answer);
     Choose(ExportSettings{});
     files.answers.push_back(dir.File("new.wav"));
-    editor->Dispatch(kExportAudio);
+    editor->Dispatch(cmd::kExportAudio);
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{
                   "Export Audio: The loop runs to measure 255, 254 measures after the last note. "
@@ -177,7 +175,7 @@ TEST_F(AudioExportTest, StemsAreOneFilePerTrackWithNotesAndMutesCountWhenAsked) 
     Choose(settings);
     const fs::path folder = dir.Path() / (honour ? "honoured" : "ignored");
     files.answers.push_back(folder.string());
-    editor->Dispatch(kExportAudio);
+    editor->Dispatch(cmd::kExportAudio);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(files.audio_folders.back()) << "a folder is asked for";
     std::set<std::string> expected;
@@ -200,7 +198,7 @@ TEST_F(AudioExportTest, CancelLeavesNoFileAndKeepsAnOldOne) {
 
   progress.cancel_at = 0.0;
   files.answers.push_back(old);
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   EXPECT_EQ(progress.followed, 1);
   EXPECT_TRUE(messages.shown.empty()) << "a cancelled export is no failure";
   EXPECT_EQ(zym::test::ReadBytes(old), (std::vector<uint8_t>{'o', 'l', 'd'}));
@@ -208,7 +206,7 @@ TEST_F(AudioExportTest, CancelLeavesNoFileAndKeepsAnOldOne) {
   settings.stems = true;
   Choose(settings);
   files.answers.push_back(dir.File("stems"));
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   EXPECT_EQ(Names(dir.Path()), before) << "no file, no temporary, no stem";
 }
 
@@ -216,7 +214,7 @@ TEST_F(AudioExportTest, RefusesTheOpenSongAndChoicesItCannotExport) {
   Start(song_path);
   const std::vector<uint8_t> song_bytes = zym::test::ReadBytes(song_path);
   files.answers.push_back(song_path);
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{46, 58, MessageStyle::Plain}}));
   EXPECT_EQ(messages.file_failures,
             (std::vector<std::string>{song_path + " is the open song's own file"}));
@@ -228,7 +226,7 @@ TEST_F(AudioExportTest, RefusesTheOpenSongAndChoicesItCannotExport) {
   settings.fade_seconds = 590;
   Choose(settings);
   files.offered.clear();
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_TRUE(messages.texts[0].starts_with("Export Audio: ")) << messages.texts[0];
   EXPECT_TRUE(files.offered.empty());
@@ -246,7 +244,7 @@ TEST_F(AudioExportTest, ChoicesAreRememberedAcrossARestart) {
   settings.stems = true;
   settings.honour_mutes = true;
   Choose(settings);
-  editor->Dispatch(kExportAudio);  // OK, then the chooser cancelled: the choices stay
+  editor->Dispatch(cmd::kExportAudio);  // OK, then the chooser cancelled: the choices stay
   ASSERT_TRUE(editor->RequestExit());
   const IniFile ini = IniFile::Parse(ReadText(SettingsFile()));
   EXPECT_EQ(ini.GetString("AUDIO_EXPORT", "Format", ""), "flac24");
@@ -259,7 +257,7 @@ TEST_F(AudioExportTest, ChoicesAreRememberedAcrossARestart) {
     opened = dynamic_cast<AudioExportModel&>(model).draft;
   };
   dialogs.answers.push_back(DialogAnswer::kCancel);
-  editor->Dispatch(kExportAudio);
+  editor->Dispatch(cmd::kExportAudio);
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->container, Container::kFlac);
   EXPECT_EQ(opened->sample, SampleType::kInt24);

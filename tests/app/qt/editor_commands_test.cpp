@@ -11,7 +11,10 @@ namespace {
 // The rows that are taken only so that their key or item does nothing.
 bool DoesNothing(int command) {
   const auto info = Lookup(command);
-  return info && info->feature == Feature::Shell && info->item == nullptr;
+  if (!info || info->item) return false;
+  for (const KeyCommand& k : KeyCommandTable())
+    if (k.command == command) return k.does_nothing;
+  return false;
 }
 
 TEST_F(EditorTest, EveryTableRowHasAHandlerAndEveryHandlerARow) {

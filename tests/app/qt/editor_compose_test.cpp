@@ -51,7 +51,7 @@ TEST_F(ComposeTest, MouseEventsPlaceDrawRemoveAndStroke) {
   EXPECT_EQ(Events(0)[0].key, 60);
   EXPECT_EQ(Events(0)[0].volume, editor->Song().default_volume[0]);
   EXPECT_EQ(Title(), "Untitled* - Zymbala 3");
-  EXPECT_TRUE(Enabled(40106)) << "the click can be undone";
+  EXPECT_TRUE(Enabled(cmd::kUndo)) << "the click can be undone";
 
   // A drag three steps to the right draws a note of four.
   QTest::mousePress(Score(), Qt::LeftButton, {}, Cell(4, 62));
@@ -126,7 +126,7 @@ TEST_F(ComposeTest, TrackBarChoosesMutesAndSolos) {
   for (int t = 0; t < kTrackCount; ++t) EXPECT_EQ(editor->Song().muted[t].load(), 0) << t;
 
   // A mute key clicks the box: the box and the flag agree.
-  editor->Dispatch(40075 + 9);
+  editor->Dispatch(kFirstMuteCommand + 9);
   EXPECT_TRUE(bar.MuteBox(9)->isChecked());
   EXPECT_EQ(editor->Song().muted[9].load(), 1);
   QTest::mouseClick(bar.MuteBox(9), Qt::LeftButton);
@@ -136,7 +136,7 @@ TEST_F(ComposeTest, TrackBarChoosesMutesAndSolos) {
   QTest::mouseClick(bar.Button(ui::kTrackMuteDrums), Qt::LeftButton);
   for (int t = 0; t < kTrackCount; ++t) EXPECT_EQ(editor->Song().muted[t].load(), t >= 8) << t;
   editor->PlayerCommand(ui::kPlayerPlay);
-  editor->Dispatch(40028 + 12);
+  editor->Dispatch(kFirstTrackCommand + 12);
   EXPECT_EQ(editor->Song().current_track, 12);
   EXPECT_EQ(bar.TrackNameText(), "T");
   editor->PlayerCommand(ui::kPlayerStop);
@@ -267,6 +267,30 @@ TEST_F(ComposeTest, AMaximisedStartKeepsItsRestoredPlace) {
     EXPECT_EQ(ini.GetInt("WINDOW", "top", 0), 40) << "run " << run;
     EXPECT_EQ(ini.GetInt("WINDOW", "WindowState", 0), 1);
   }
+}
+
+// The score's own keys move the view as its scroll bars do; other keys are not the score's.
+TEST_F(ComposeTest, PageAndArrowKeysScrollTheScore) {
+  Start();
+  struct Case {
+    Qt::Key key;
+    int32_t step_change, row_change;
+  };
+  const Case cases[] = {{Qt::Key_PageDown, 0, 12}, {Qt::Key_PageUp, 0, -12}, {Qt::Key_Down, 0, 1},
+                        {Qt::Key_Up, 0, -1},       {Qt::Key_Right, 1, 0},    {Qt::Key_Left, -1, 0}};
+  ScoreView& view = editor->View();
+  view.row_limit = 64;  // the rows of a taller window than the hidden one
+  view.row_offset = 30;
+  view.SetLeftStep(64);
+  for (const Case& c : cases) {
+    const ViewPosition before = view.GetViewPosition();
+    const QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+    EXPECT_TRUE(editor->ScoreKey(press)) << c.key;
+    EXPECT_EQ(view.left_step - before.left_step, c.step_change) << c.key;
+    EXPECT_EQ(view.row_offset - before.row_offset, c.row_change) << c.key;
+  }
+  const QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+  EXPECT_FALSE(editor->ScoreKey(home));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(EditWhilePlayingEditor, OnEditsUndoAndClicksReachTheSequencer) {
   Edit();  // Transpose up, from the Operations menu
   EXPECT_NE(zym::test::Events(editor->Song(), 0), before);
   EXPECT_TRUE(SequencerHasTheSong());
-  editor->Dispatch(40107);  // Ctrl+Z
+  editor->Dispatch(cmd::kUndoKey);  // Ctrl+Z
   EXPECT_EQ(zym::test::Events(editor->Song(), 0), before);
   EXPECT_TRUE(SequencerHasTheSong());
 
@@ -87,7 +87,7 @@ TEST_F(EditWhilePlayingEditor, OnTheFilesSongDialogsAndVoiceRebuildsStayRefused)
   const auto before = zym::test::Events(song, 0);
   const SongInfo info = song.info;
   for (int command : {cmd::kNew, cmd::kSongPropertiesKey, cmd::kInstrumentsKey,
-                      cmd::kDefaultPanVolumeKey, cmd::kSwapTracksDialog, 40091 /* 2x */})
+                      cmd::kDefaultPanVolumeKey, cmd::kSwapTracksDialog, range_cmd::kStretchTwice})
     editor->Dispatch(command);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(messages.shown.empty());
@@ -119,10 +119,10 @@ TEST_F(EditWhilePlayingEditor, HistoryStepsThatRebuildVoicesOrChangeTheTempoWait
     c.change(song);
     const SongInfo changed = song.info;
     editor->PlayerCommand(1002);
-    editor->Dispatch(40107);  // Ctrl+Z
+    editor->Dispatch(cmd::kUndoKey);  // Ctrl+Z
     EXPECT_EQ(song.info, changed) << "undo refused while playing";
     editor->PlayerCommand(1003);
-    editor->Dispatch(40107);
+    editor->Dispatch(cmd::kUndoKey);
     const SongInfo undone = song.info;
     EXPECT_NE(undone, changed) << "taken once stopped";
     editor->PlayerCommand(1002);
@@ -142,7 +142,7 @@ TEST_F(EditWhilePlayingEditor, HistoryStepOverNotesIsTakenBothWaysWhilePlaying) 
   Edit();  // Transpose up
   const auto edited = zym::test::Events(song, 0);
   ASSERT_NE(edited, before);
-  editor->Dispatch(40107);
+  editor->Dispatch(cmd::kUndoKey);
   EXPECT_EQ(zym::test::Events(song, 0), before);
   editor->Dispatch(cmd::kRedo);
   EXPECT_EQ(zym::test::Events(song, 0), edited);

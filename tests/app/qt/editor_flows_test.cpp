@@ -20,35 +20,35 @@ TEST_F(EditorTest, AnEditMarksTheTitleAndUndoClearsIt) {
   Edit();
   EXPECT_EQ(Title(), "demo.zym* - Zymbala 3");
   EXPECT_NE(zym::test::Events(editor->Song(), 0), before);
-  EXPECT_TRUE(Enabled(40106));
-  EXPECT_FALSE(Enabled(40108));
-  editor->Dispatch(40107);  // Ctrl+Z
+  EXPECT_TRUE(Enabled(cmd::kUndo));
+  EXPECT_FALSE(Enabled(cmd::kRedo));
+  editor->Dispatch(cmd::kUndoKey);  // Ctrl+Z
   EXPECT_EQ(zym::test::Events(editor->Song(), 0), before);
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
-  EXPECT_FALSE(Enabled(40106));
-  EXPECT_TRUE(Enabled(40108));
-  editor->Dispatch(40109);  // Ctrl+Y
+  EXPECT_FALSE(Enabled(cmd::kUndo));
+  EXPECT_TRUE(Enabled(cmd::kRedo));
+  editor->Dispatch(cmd::kRedoKey);  // Ctrl+Y
   EXPECT_NE(zym::test::Events(editor->Song(), 0), before);
-  EXPECT_FALSE(Enabled(40108));
-  EXPECT_TRUE(Enabled(40106));
+  EXPECT_FALSE(Enabled(cmd::kRedo));
+  EXPECT_TRUE(Enabled(cmd::kUndo));
 }
 
 TEST_F(EditorTest, NewAsksAboutAModifiedSongOnlyWhenConfirmationIsOn) {
   Start(DemoSongPath());
   Edit();
   messages.Answer(MessageButton::Cancel);
-  editor->Dispatch(40266);
+  editor->Dispatch(cmd::kNewKey);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{32, 38, MessageStyle::Question}}));
   EXPECT_EQ(Title(), "demo.zym* - Zymbala 3") << "Cancel keeps the song";
   editor->Dispatch(cmd::kNew);  // answered OK
   EXPECT_EQ(Title(), "Untitled - Zymbala 3");
   EXPECT_TRUE(editor->State().untitled);
   EXPECT_EQ(EventCount(0), 0);
-  EXPECT_FALSE(Enabled(40106));
+  EXPECT_FALSE(Enabled(cmd::kUndo));
 
   messages.shown.clear();
-  editor->Dispatch(40144);  // Confirm Unsaved Changes off
-  EXPECT_FALSE(Checked(40144));
+  editor->Dispatch(cmd::kConfirmUnsavedChanges);  // Confirm Unsaved Changes off
+  EXPECT_FALSE(Checked(cmd::kConfirmUnsavedChanges));
   Edit();
   editor->Dispatch(cmd::kNew);
   EXPECT_TRUE(messages.shown.empty());
@@ -56,7 +56,7 @@ TEST_F(EditorTest, NewAsksAboutAModifiedSongOnlyWhenConfirmationIsOn) {
 
 TEST_F(EditorTest, SaveOnAnUntitledSongRunsSaveAs) {
   Start();
-  editor->Dispatch(40023);  // Ctrl+S, the dialog cancelled
+  editor->Dispatch(cmd::kSaveKey);  // Ctrl+S, the dialog cancelled
   EXPECT_TRUE(editor->State().untitled);
   EXPECT_EQ(files.offered, std::vector<std::string>{"Untitled"});
 
@@ -72,7 +72,7 @@ TEST_F(EditorTest, SaveOnAnUntitledSongRunsSaveAs) {
   // Save As under another name puts that name on top.
   const std::string other = dir.File("other.zym");
   files.answers.push_back(other);
-  editor->Dispatch(40024);
+  editor->Dispatch(cmd::kSaveAsKey);
   EXPECT_EQ(editor->Recent().Entry(0), other);
   EXPECT_EQ(editor->Recent().Entry(1), path);
 }
@@ -91,7 +91,7 @@ TEST_F(EditorTest, OpenAsksLoadsAndListsTheFile) {
   Edit();
   files.answers.push_back(DemoSongPath());
   messages.Answer(MessageButton::Ok);
-  editor->Dispatch(40022);
+  editor->Dispatch(cmd::kOpenKey);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{33, 39, MessageStyle::Question}}));
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
   EXPECT_GT(EventCount(0), 0);
@@ -124,7 +124,7 @@ TEST_F(EditorTest, SaveAfterAFailedLoadAsksForANameAndKeepsTheDamagedFile) {
   editor->Dispatch(cmd::kOpen);
   ASSERT_EQ(messages.shown.size(), 1u) << "the loader's own message";
   EXPECT_EQ(Title(), "bad.zym - Zymbala 3") << "the title names the file that failed";
-  editor->Dispatch(40023);  // Ctrl+S: Save As, cancelled
+  editor->Dispatch(cmd::kSaveKey);  // Ctrl+S: Save As, cancelled
   EXPECT_EQ(files.offered, std::vector<std::string>{bad});
   EXPECT_EQ(zym::test::ReadBytes(bad), before);
 }
@@ -163,7 +163,7 @@ TEST_F(EditorTest, MidiExportOffersTheSongsNameWithMid) {
   const std::string song = dir.File("theme.zym");
   std::filesystem::copy_file(DemoSongPath(), song);
   Start(song);
-  editor->Dispatch(40264);  // cancelled: nothing written
+  editor->Dispatch(cmd::kExportMidiKey);  // cancelled: nothing written
   ASSERT_EQ(files.offered.size(), 1u);
   EXPECT_EQ(files.offered[0], dir.File("theme.mid"));
   EXPECT_TRUE(dialogs.shown.empty()) << "no options without a file";
@@ -237,7 +237,7 @@ TEST_F(EditorTest, RebuildNoteMemoryAsksAndReports) {
                                                 {3, 36, MessageStyle::Plain},
                                                 {27, 41, MessageStyle::Confirm},
                                                 {28, 36, MessageStyle::Plain}}));
-  EXPECT_TRUE(Enabled(40106)) << "the snapshot stays in the history";
+  EXPECT_TRUE(Enabled(cmd::kUndo)) << "the snapshot stays in the history";
 }
 
 TEST_F(EditorTest, ChangeResolutionRewindsTheView) {
@@ -247,27 +247,27 @@ TEST_F(EditorTest, ChangeResolutionRewindsTheView) {
   editor->Dispatch(range_cmd::kStretchTwice);
   EXPECT_EQ(editor->View().left_step, 0);
   EXPECT_NE(editor->Song().info.wait, wait);
-  editor->Dispatch(40107);
+  editor->Dispatch(cmd::kUndoKey);
   EXPECT_EQ(editor->Song().info.wait, wait);
 }
 
 TEST_F(EditorTest, ZoomGraysItsEndsAndShowsItsLevel) {
   Start();
-  for (int i = 0; i < 10; ++i) editor->Dispatch(40285);
+  for (int i = 0; i < 10; ++i) editor->Dispatch(cmd::kZoomOutKey);
   EXPECT_EQ(editor->View().note_width, 4);
-  EXPECT_FALSE(Enabled(40283));
-  EXPECT_TRUE(Enabled(40282));
+  EXPECT_FALSE(Enabled(cmd::kZoomOut));
+  EXPECT_TRUE(Enabled(cmd::kZoomIn));
   EXPECT_FALSE(editor->Window().InfoLine().isEmpty());
-  editor->Dispatch(40284);
-  EXPECT_TRUE(Enabled(40283));
+  editor->Dispatch(cmd::kZoomInKey);
+  EXPECT_TRUE(Enabled(cmd::kZoomOut));
 }
 
 TEST_F(EditorTest, AHighlightedItemShowsItsHelpInTheInfoLine) {
   Start();
   QMenu* file = editor->Menu().TopMenus()[0];
-  Q_EMIT file->hovered(editor->Menu().ItemAction(40006));
+  Q_EMIT file->hovered(editor->Menu().ItemAction(cmd::kSaveAs));
   EXPECT_EQ(editor->Window().InfoLine().toStdString(), MessageText(81));
-  Q_EMIT file->hovered(editor->Menu().ItemAction(40016));
+  Q_EMIT file->hovered(editor->Menu().ItemAction(cmd::kSave));
   EXPECT_EQ(editor->Window().InfoLine().toStdString(), "Untitled");
   Q_EMIT file->aboutToHide();
   EXPECT_TRUE(editor->Window().InfoLine().isEmpty());

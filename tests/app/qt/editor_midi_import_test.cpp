@@ -21,8 +21,6 @@ namespace {
 
 using Shown = RecordingMessages::Shown;
 
-constexpr int kImportMidi = 40292;
-
 class MidiImportTest : public EditorTest {
  protected:
   // The demo's export, and the song the import makes of it.
@@ -53,7 +51,7 @@ TEST_F(MidiImportTest, ImportsIntoANewUntitledModifiedSong) {
   ASSERT_TRUE(editor->CurrentSelection().Active());
   files.answers.push_back(midi);
   messages.Answer(MessageButton::Ok);
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{33, 39, MessageStyle::Question}}))
       << "the question Open asks";
   EXPECT_EQ(files.imports_asked, 1);
@@ -63,13 +61,13 @@ TEST_F(MidiImportTest, ImportsIntoANewUntitledModifiedSong) {
   EXPECT_EQ(CheckSongLists(editor->Song()), "");
   EXPECT_EQ(Title(), "Untitled* - Zymbala 3");
   EXPECT_TRUE(editor->State().untitled);
-  EXPECT_FALSE(Enabled(40106)) << "nothing to undo";
+  EXPECT_FALSE(Enabled(cmd::kUndo)) << "nothing to undo";
   EXPECT_FALSE(editor->CurrentSelection().Active());
   EXPECT_EQ(editor->TrackBar().WaitText(), "120");
   EXPECT_TRUE(editor->Recent().IsEmpty(0)) << "a MIDI file is not a recent song";
 
   // Save asks for a name and never writes over the MIDI file.
-  editor->Dispatch(40023);  // Ctrl+S, the dialog cancelled
+  editor->Dispatch(cmd::kSaveKey);  // Ctrl+S, the dialog cancelled
   EXPECT_EQ(files.offered, std::vector<std::string>{"Untitled"});
   EXPECT_EQ(zym::test::ReadBytes(midi), midi_bytes);
   const std::string saved = dir.File("imported.zym");
@@ -86,10 +84,10 @@ TEST_F(MidiImportTest, CancellingTheQuestionOrTheDialogChangesNothing) {
   const std::vector<uint8_t> before = SerializeSong(editor->Song());
   messages.Answer(MessageButton::Cancel);
   files.answers.push_back(midi);
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_EQ(files.imports_asked, 0) << "no dialog after Cancel";
   files.answers.clear();
-  editor->Dispatch(kImportMidi);  // answered OK, then the dialog cancelled
+  editor->Dispatch(cmd::kImportMidi);  // answered OK, then the dialog cancelled
   EXPECT_EQ(files.imports_asked, 1);
   EXPECT_EQ(SerializeSong(editor->Song()), before);
   EXPECT_EQ(Title(), "demo.zym* - Zymbala 3");
@@ -112,7 +110,7 @@ TEST_F(MidiImportTest, ADamagedFileIsNamedWithWhyAndChangesNothing) {
     messages.shown.clear();
     messages.file_failures.clear();
     files.answers.push_back(c.path);
-    editor->Dispatch(kImportMidi);
+    editor->Dispatch(cmd::kImportMidi);
     EXPECT_EQ(messages.shown, (std::vector<Shown>{{c.message, 14, MessageStyle::Plain}})) << c.path;
     EXPECT_EQ(messages.file_failures, std::vector<std::string>{c.path + " " + c.why});
     EXPECT_EQ(SerializeSong(editor->Song()), before);
@@ -143,7 +141,7 @@ TEST_F(MidiImportTest, TheImportDialogListsWhatWillNotFitBeforeImporting) {
     listing = static_cast<MidiImportModel&>(model).Listing();
   };
   files.answers.push_back(path);
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"MIDIIMPORT"});
   EXPECT_EQ(listing,
             "Not all of the MIDI file fits into a song. Left out:\n"
@@ -162,7 +160,7 @@ TEST_F(MidiImportTest, TheStepsPerBeatChosenInTheDialogAreImportedAndKept) {
   dialogs.answers.push_back(DialogAnswer::kCancel);
   messages.Answer(MessageButton::Ok);
   files.answers.push_back(midi);
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_EQ(SerializeSong(editor->Song()), before);
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
 
@@ -173,7 +171,7 @@ TEST_F(MidiImportTest, TheStepsPerBeatChosenInTheDialogAreImportedAndKept) {
     summary = m.Summary();
   };
   files.answers.push_back(midi);
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_EQ(summary, "The song: 8 steps a beat, 4 beats a measure, a wait of 60 ms, 8 measures.");
   EXPECT_EQ(editor->Song().info.steps_per_beat, 8);
   // The next import offers the same choice.
@@ -183,7 +181,7 @@ TEST_F(MidiImportTest, TheStepsPerBeatChosenInTheDialogAreImportedAndKept) {
   };
   messages.Answer(MessageButton::Ok);
   files.answers.push_back(midi);
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_EQ(offered, 8);
 }
 
@@ -208,7 +206,7 @@ TEST_F(MidiImportTest, TheRealDialogPicksTheStepsAndShowsTheListing) {
     QTest::keyClick(dialog, Qt::Key_Return);
   });
   files.answers.push_back(path);
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_TRUE(listing.contains("- notes outside the 96 keys: 1")) << listing.toStdString();
   EXPECT_EQ(summary_before,
             "The song: 2 steps a beat, 4 beats a measure, a wait of 250 ms, 1 measures.");
@@ -222,7 +220,7 @@ TEST_F(MidiImportTest, RefusedDuringPlayback) {
   Start(DemoSongPath());
   editor->TogglePlay();
   ASSERT_TRUE(editor->Playing());
-  editor->Dispatch(kImportMidi);
+  editor->Dispatch(cmd::kImportMidi);
   EXPECT_EQ(files.imports_asked, 0);
   editor->TogglePlay();
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");

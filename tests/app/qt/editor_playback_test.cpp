@@ -19,12 +19,12 @@ TEST_F(EditorTest, PlayRefusesEditsButZoomsAndStops) {
 
   Edit();
   editor->Dispatch(cmd::kNew);
-  editor->Dispatch(40107);  // Undo
+  editor->Dispatch(cmd::kUndoKey);  // Undo
   EXPECT_EQ(zym::test::Events(editor->Song(), 0), before);
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
-  editor->Dispatch(40285);  // F8 still zooms
+  editor->Dispatch(cmd::kZoomOutKey);  // F8 still zooms
   EXPECT_LT(editor->View().note_width, 16);
-  editor->Dispatch(40031);  // the track key "4" still chooses the track
+  editor->Dispatch(kFirstTrackCommand + 3);  // the track key "4" still chooses the track
   EXPECT_EQ(editor->Song().current_track, 3);
 
   editor->PlayerCommand(1002);  // Play while playing changes nothing
@@ -83,7 +83,7 @@ TEST_F(EditorTest, ViewMovesByStepAndMeasure) {
 TEST_F(EditorTest, ARecentEntryDuringPlaybackStopsPlayingFirst) {
   Start(DemoSongPath());
   editor->PlayerCommand(1002);
-  editor->Dispatch(40124);
+  editor->Dispatch(kFirstRecentCommand);
   EXPECT_FALSE(editor->Playing());
   EXPECT_EQ(Title(), "demo.zym - Zymbala 3");
   EXPECT_GT(EventCount(0), 0);
@@ -91,9 +91,9 @@ TEST_F(EditorTest, ARecentEntryDuringPlaybackStopsPlayingFirst) {
 
 TEST_F(EditorTest, MuteKeysToggleTheTrackFlag) {
   Start();
-  editor->Dispatch(40075 + 9);  // Shift+W
+  editor->Dispatch(kFirstMuteCommand + 9);  // Shift+W
   EXPECT_EQ(editor->Song().muted[9].load(), 1);
-  editor->Dispatch(40075 + 9);
+  editor->Dispatch(kFirstMuteCommand + 9);
   EXPECT_EQ(editor->Song().muted[9].load(), 0);
 }
 
@@ -159,8 +159,8 @@ TEST_F(SilentSinkEditor, TheUiKeepsWorkingWhileTheSoundThreadPlays) {
   ASSERT_TRUE(editor->Playing());
   // What a user does while the loop plays: mutes, track changes, zoom, stops and starts.
   for (int round = 0; round < 20; ++round) {
-    editor->Dispatch(40075 + round % 16);  // Shift+track: mute
-    editor->Dispatch(40028 + round % 8);   // a track key
+    editor->Dispatch(kFirstMuteCommand + round % 16);  // Shift+track: mute
+    editor->Dispatch(kFirstTrackCommand + round % 8);  // a track key
     editor->Dispatch(round % 2 ? cmd::kZoomIn : cmd::kZoomOut);
     if (round % 5 == 4) {
       editor->PlayerCommand(1003);  // Stop

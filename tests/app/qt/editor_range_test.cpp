@@ -22,9 +22,13 @@ struct DialogCommand {
   const char* name;
 };
 constexpr DialogCommand kDialogs[] = {
-    {40012, 40047, "DLGCOPY"},   {40019, 40048, "DLGCOPY2"}, {40013, 40073, "DLGPAN"},
-    {40015, 40072, "DLGVOLUME"}, {40014, 40074, "DLGTRANS"}, {40010, 40046, "DLGDELETE"},
-    {40257, 40260, "DLGSWAP"},
+    {cmd::kCopyDialog, cmd::kCopyKey, "DLGCOPY"},
+    {cmd::kBulkCopyDialog, cmd::kBulkCopyKey, "DLGCOPY2"},
+    {cmd::kPanDialog, cmd::kPanKey, "DLGPAN"},
+    {cmd::kVolumeDialog, cmd::kVolumeKey, "DLGVOLUME"},
+    {cmd::kTransposeDialog, cmd::kTransposeKey, "DLGTRANS"},
+    {cmd::kDeleteDialog, cmd::kDeleteRangeKey, "DLGDELETE"},
+    {cmd::kSwapTracksDialog, cmd::kSwapTracksKey, "DLGSWAP"},
 };
 
 TEST_F(EditorTest, EveryRangeDialogOpensFromItsItemAndItsKeyButNotDuringPlayback) {
@@ -58,7 +62,7 @@ TEST_F(EditorTest, TransposeAppliesEachOkAsOneUndoStep) {
     run.PressOk();
     run.PressOk();
   };
-  editor->Dispatch(40074);
+  editor->Dispatch(cmd::kTransposeKey);
   EXPECT_FALSE(bar_enabled_inside);
   EXPECT_TRUE(editor->PlayerBar().isEnabled());
   EXPECT_EQ(messages.shown,
@@ -71,8 +75,8 @@ TEST_F(EditorTest, TransposeAppliesEachOkAsOneUndoStep) {
     EXPECT_EQ(std::get<1>(after[i]), expected) << "event " << i;
   }
   EXPECT_EQ(Title(), "demo.zym* - Zymbala 3");
-  editor->Dispatch(40107);
-  editor->Dispatch(40107);
+  editor->Dispatch(cmd::kUndoKey);
+  editor->Dispatch(cmd::kUndoKey);
   EXPECT_EQ(zym::test::Events(editor->Song(), 0), before);
 }
 
@@ -83,9 +87,9 @@ TEST_F(EditorTest, AFailedCheckShowsItsMessageAndChangesNothing) {
     run.model.SetField(range_ids::kFromTrack, "9");
     run.PressOk();
   };
-  editor->Dispatch(40047);
+  editor->Dispatch(cmd::kCopyKey);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{52, 10, MessageStyle::Plain}}));
-  EXPECT_FALSE(Enabled(40106)) << "no undo step";
+  EXPECT_FALSE(Enabled(cmd::kUndo)) << "no undo step";
 }
 
 TEST_F(EditorTest, SwapTracksExchangesNotesInstrumentsAndDefaultsAndUndoes) {
@@ -101,12 +105,12 @@ TEST_F(EditorTest, SwapTracksExchangesNotesInstrumentsAndDefaultsAndUndoes) {
     run.model.SetField(range_ids::kSwapRight, "2");
     run.PressOk();
   };
-  editor->Dispatch(40260);
+  editor->Dispatch(cmd::kSwapTracksKey);
   EXPECT_EQ(messages.shown, (std::vector<Shown>{{40, 36, MessageStyle::Plain}}));
   EXPECT_EQ(zym::test::Events(song, 0), track1);
   EXPECT_EQ(song.Track(0).instrument, instrument1);
   EXPECT_EQ(song.default_volume[1], 50);
-  editor->Dispatch(40107);
+  editor->Dispatch(cmd::kUndoKey);
   EXPECT_EQ(zym::test::Events(song, 0), track0);
   EXPECT_EQ(song.Track(0).instrument, instrument0);
 }
@@ -121,16 +125,16 @@ TEST_F(EditorTest, TheQtDialogOpensOverTheSongAndClosesWithEscape) {
     seen = dialog->objectName().toStdString();
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
-  editor->Dispatch(40046);
+  editor->Dispatch(cmd::kDeleteRangeKey);
   EXPECT_EQ(seen, "DLGDELETE");
   EXPECT_TRUE(editor->PlayerBar().isEnabled());
 }
 
 TEST_F(EditorTest, EditToolbarKeysWorkWhileItIsHiddenAndItsLinesFollow) {
   Start(DemoSongPath());
-  editor->Dispatch(40105);  // F9: hidden
+  editor->Dispatch(cmd::kToggleEditToolbarKey);  // F9: hidden
   EXPECT_EQ(editor->State().edit_toolbar_visible, 0);
-  editor->Dispatch(40148 + 4);  // keypad 2: two measures of the current track
+  editor->Dispatch(cmd::kFirstKeypadMeasure + 4);  // keypad 2: two measures of the current track
   const Selection& sel = editor->CurrentSelection();
   ASSERT_TRUE(sel.Active());
   EXPECT_EQ(sel.first_step, 0);
@@ -139,13 +143,13 @@ TEST_F(EditorTest, EditToolbarKeysWorkWhileItIsHiddenAndItsLinesFollow) {
   editor->Dispatch(cmd::kDeleteKey);  // Delete: the selection's events go
   for (const auto& e : zym::test::Events(editor->Song(), 0)) EXPECT_GE(std::get<0>(e), 32);
   EXPECT_EQ(editor->EditToolbar().MessageLineText(), "Track 1 from measure 0-2 Deleted.");
-  editor->Dispatch(40107);
+  editor->Dispatch(cmd::kUndoKey);
   EXPECT_FALSE(zym::test::Events(editor->Song(), 0).empty());
   EXPECT_EQ(std::get<0>(zym::test::Events(editor->Song(), 0).front()), 0);
 
-  editor->Dispatch(40113);  // Ctrl+D empties the line
+  editor->Dispatch(cmd::kDeselectKey);  // Ctrl+D empties the line
   EXPECT_EQ(editor->EditToolbar().MessageLineText(), "");
-  editor->Dispatch(40105);
+  editor->Dispatch(cmd::kToggleEditToolbarKey);
   EXPECT_EQ(editor->State().edit_toolbar_visible, 1);
 }
 

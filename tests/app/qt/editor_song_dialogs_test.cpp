@@ -31,7 +31,7 @@ TEST_F(EditorTest, SongPropertiesSetTheWaitAsOneUndoStep) {
   EXPECT_EQ(editor->Song().info.wait, 200);
   EXPECT_EQ(editor->TrackBar().WaitText(), "200");
   EXPECT_EQ(Title(), "demo.zym* - Zymbala 3");
-  editor->Dispatch(40107);
+  editor->Dispatch(cmd::kUndoKey);
   EXPECT_EQ(editor->Song().info.wait, wait);
   EXPECT_EQ(editor->TrackBar().WaitText(), QString::number(wait));
 }
@@ -40,7 +40,7 @@ TEST_F(EditorTest, SongPropertiesSetTheWaitAsOneUndoStep) {
 // and its description on the message line stay.
 TEST_F(EditorTest, SongPropertiesOkClearsOnlyTheInfoLine) {
   Start(DemoSongPath());
-  editor->Dispatch(40148 + 4);  // keypad 2: two measures of the current track
+  editor->Dispatch(cmd::kFirstKeypadMeasure + 4);  // keypad 2: two measures of the current track
   ASSERT_TRUE(editor->CurrentSelection().Active());
   const QString described = editor->EditToolbar().MessageLineText();
   ASSERT_FALSE(described.isEmpty());
@@ -69,12 +69,13 @@ TEST_F(EditorTest, ACancelledSongDialogChangesNothing) {
   dialogs.answers.push_back(DialogAnswer::kCancel);
   editor->Dispatch(cmd::kSongPropertiesDialog);
   EXPECT_EQ(editor->Song().info, before);
-  EXPECT_FALSE(Enabled(40106));
+  EXPECT_FALSE(Enabled(cmd::kUndo));
 }
 
 TEST_F(EditorTest, TheSmallDialogsOpenFromTheirItems) {
   Start(DemoSongPath());
-  for (int command : {40017, 40018, 40290}) EXPECT_TRUE(Enabled(command)) << command;
+  for (int command : {cmd::kMemoryUsageDialog, cmd::kAboutDialog, cmd::kThemesDialog})
+    EXPECT_TRUE(Enabled(command)) << command;
   std::array<PoolUsage, kTrackCount> usage{};
   dialogs.edit = [&](DialogModel& model) {
     if (auto* run = dynamic_cast<MemoryUsageRun*>(&model)) usage = run->usage;
@@ -102,15 +103,15 @@ TEST_F(EditorTest, DefaultPanVolumeTravelsBesideTheSong) {
   const std::string song = dir.File("theme.zym");
   std::filesystem::copy_file(DemoSongPath(), song);
   Start(song);
-  editor->Dispatch(40255);  // the preference on
+  editor->Dispatch(cmd::kAutoPviFile);  // the preference on
   ASSERT_TRUE(editor->State().IsOn(Pref::Autosave));
   editor->Song().default_volume[3] = 77;
-  editor->Dispatch(40023);  // Ctrl+S
+  editor->Dispatch(cmd::kSaveKey);  // Ctrl+S
   ASSERT_TRUE(std::filesystem::exists(dir.File("theme.pvi")));
 
   editor->Song().default_volume[3] = 200;
   files.answers.push_back(song);
-  editor->Dispatch(40022);  // Ctrl+O, the same song again
+  editor->Dispatch(cmd::kOpenKey);  // Ctrl+O, the same song again
   EXPECT_EQ(editor->Song().default_volume[3], 77);
 
   editor->Dispatch(cmd::kDefaultPanVolumeKey);  // F3

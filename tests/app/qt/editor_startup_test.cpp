@@ -21,15 +21,15 @@ TEST_F(EditorTest, StartsWithDefaultsWithoutASettingsFile) {
   EXPECT_EQ(Title(), "Untitled - Zymbala 3");
   EXPECT_TRUE(editor->State().untitled);
   EXPECT_EQ(editor->View().note_width, 16);
-  EXPECT_FALSE(Enabled(40282)) << "Zoom In grayed at the widest zoom";
-  EXPECT_TRUE(Enabled(40283));
-  EXPECT_FALSE(Enabled(40106));
-  EXPECT_FALSE(Enabled(40108));
+  EXPECT_FALSE(Enabled(cmd::kZoomIn)) << "Zoom In grayed at the widest zoom";
+  EXPECT_TRUE(Enabled(cmd::kZoomOut));
+  EXPECT_FALSE(Enabled(cmd::kUndo));
+  EXPECT_FALSE(Enabled(cmd::kRedo));
   // The check marks follow the defaults.
-  EXPECT_TRUE(Checked(40121));   // Show All Tracks
-  EXPECT_FALSE(Checked(40114));  // Snap Selection to Beat Grid
-  EXPECT_FALSE(Checked(40289));  // Metronome
-  EXPECT_TRUE(Enabled(40005)) << "Instruments";
+  EXPECT_TRUE(Checked(cmd::kShowAllTracks));  // Show All Tracks
+  EXPECT_FALSE(Checked(cmd::kSnapToGrid));    // Snap Selection to Beat Grid
+  EXPECT_FALSE(Checked(cmd::kMetronome));     // Metronome
+  EXPECT_TRUE(Enabled(cmd::kInstrumentsDialog)) << "Instruments";
   EXPECT_EQ(editor->PlayerBar().MeasureText(), "0");
   EXPECT_EQ(editor->PlayerBar().StepText(), "0");
 
@@ -63,8 +63,8 @@ TEST_F(EditorTest, NoteWidthIsClampedAndGraysTheZoomEnds) {
     WriteSettings("[WINDOW]\nNoteWidth=" + std::to_string(c.stored) + "\n");
     Start();
     EXPECT_EQ(editor->View().note_width, c.shown) << c.stored;
-    EXPECT_EQ(Enabled(40282), c.zoom_in) << c.stored;
-    EXPECT_EQ(Enabled(40283), c.zoom_out) << c.stored;
+    EXPECT_EQ(Enabled(cmd::kZoomIn), c.zoom_in) << c.stored;
+    EXPECT_EQ(Enabled(cmd::kZoomOut), c.zoom_out) << c.stored;
   }
 }
 
@@ -74,18 +74,18 @@ TEST_F(EditorTest, SettingsValuesReachTheFlagsTheMenuAndTheRecentItems) {
       "File2=@/old.zym\n");
   Start();
   EXPECT_EQ(editor->State().Get(Pref::GridMode), 2);
-  EXPECT_TRUE(Checked(40114));
-  EXPECT_FALSE(Checked(40121));
-  EXPECT_TRUE(Checked(40289));
-  EXPECT_TRUE(Enabled(40124));
-  EXPECT_TRUE(editor->Menu().ItemAction(40124)->text().contains("theme.zym"));
-  EXPECT_FALSE(Enabled(40125)) << "an entry starting with @ is empty";
+  EXPECT_TRUE(Checked(cmd::kSnapToGrid));
+  EXPECT_FALSE(Checked(cmd::kShowAllTracks));
+  EXPECT_TRUE(Checked(cmd::kMetronome));
+  EXPECT_TRUE(Enabled(kFirstRecentCommand));
+  EXPECT_TRUE(editor->Menu().ItemAction(kFirstRecentCommand)->text().contains("theme.zym"));
+  EXPECT_FALSE(Enabled(kFirstRecentCommand + 1)) << "an entry starting with @ is empty";
   // A toggle of 2 stores -1, still on; the exit writes the stored value.
-  editor->Dispatch(40115);
+  editor->Dispatch(cmd::kSnapToGridKey);
   EXPECT_EQ(editor->State().Get(Pref::GridMode), -1);
-  EXPECT_TRUE(Checked(40114));
-  editor->Dispatch(40115);
-  EXPECT_TRUE(Checked(40114));
+  EXPECT_TRUE(Checked(cmd::kSnapToGrid));
+  editor->Dispatch(cmd::kSnapToGridKey);
+  EXPECT_TRUE(Checked(cmd::kSnapToGrid));
   ASSERT_TRUE(editor->RequestExit());
   const IniFile ini = IniFile::Parse(ReadText(SettingsFile()));
   EXPECT_EQ(ini.GetInt("WINDOW", "GridMode", 0), 2);

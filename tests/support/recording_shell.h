@@ -1,0 +1,65 @@
+// A Shell for headless tests of the editor's features: records the calls that say what the
+// user would see change, as short strings; the others do nothing.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/features/edit_gate.h"
+#include "app/features/editor_parts.h"
+
+namespace zym::app {
+
+class RecordingShell : public Shell {
+ public:
+  std::vector<std::string> calls;
+  bool Saw(const std::string& call) const {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+
+  void SetGrayed(int command, bool grayed) override {
+    calls.push_back((grayed ? "gray " : "enable ") + std::to_string(command));
+  }
+  void SetMenusEnabled(bool) override {}
+  void ShowRecent(const RecentFileList&) override {}
+  void ShowInfo(const std::string& text) override { calls.push_back("info " + text); }
+  void ShowMessageLine(const std::string&) override {}
+  void ShowIndicators(std::string_view, std::string_view, std::string_view) override {}
+  void ShowEditToolbar(bool) override {}
+  void RepaintScore(int32_t, int32_t, int32_t, int32_t) override { calls.push_back("repaint"); }
+  void FocusScore() override {}
+  void RaiseMainWindow() override {}
+  void SetAcceptDrops(bool) override {}
+  std::string PlayerMeasureText() const override { return "0"; }
+  void SetPlayerBarEnabled(bool) override {}
+  void SetToolWindowsEnabled(bool) override {}
+  void LoadToolWindowPictures(const std::string&) override {}
+  bool OpenFolder(const std::string&) override { return false; }
+  void ShowHelpWindow() override {}
+  void ShowPlayerPosition(int32_t measure, int32_t step) override {
+    calls.push_back("position " + std::to_string(measure) + " " + std::to_string(step));
+  }
+  void ShowWait(int wait) override { calls.push_back("wait " + std::to_string(wait)); }
+  void ShowTrackName(char) override {}
+  void ShowMuteBoxes(const std::array<bool, kTrackCount>&) override {}
+  void ShowTitle(const std::string&) override {}
+  void SetChecked(int, bool) override {}
+  void SetScrollRange(ScrollBarKind, int32_t, int32_t) override {}
+  void SetScrollPosition(ScrollBarKind, int32_t) override {}
+  void SetPlaybackTimer(bool) override {}
+  PointerState ReadPointer() const override { return {}; }
+};
+
+// An EditGate that answers as the test sets it and counts the redraws.
+class ScriptedGate : public EditGate {
+ public:
+  bool playing = false;
+  bool may_edit = true;
+  int redraws = 0;
+  bool Playing() const override { return playing; }
+  bool MayEditNow() const override { return may_edit; }
+  void Redraw() override { ++redraws; }
+};
+
+}  // namespace zym::app
