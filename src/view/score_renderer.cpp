@@ -1,6 +1,7 @@
 #include "view/score_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "view/picture_loader.h"
 
@@ -62,8 +63,19 @@ void ScoreRenderer::ReleaseScoreBitmaps() {
   strip_measure_ = 0;
 }
 
+void ScoreRenderer::ReleaseDrawing() {
+  held_ = false;
+  if (grid_due_) RebuildGridPictures(grid_due_->first, grid_due_->second);
+  grid_due_.reset();
+  if (std::exchange(draw_due_, false)) DrawScore();
+}
+
 bool ScoreRenderer::RebuildGridPictures(int beats_per_measure, int steps_per_beat) {
   const int32_t measure = beats_per_measure * steps_per_beat;
+  if (held_) {
+    grid_due_.emplace(beats_per_measure, steps_per_beat);
+    return measure > 0;
+  }
   grid_strip_ = Surface();
   lane_strip_ = Surface();
   strip_measure_ = 0;
@@ -106,6 +118,10 @@ void ScoreRenderer::Copy(int slot, int32_t x, int32_t y, Rect from) {
 }
 
 void ScoreRenderer::DrawScore() {
+  if (held_) {
+    draw_due_ = true;
+    return;
+  }
   if (drawing_.test_and_set(std::memory_order_acquire)) return;
   FitBackSurface();
   const int32_t W = view_.client_width;
@@ -166,6 +182,10 @@ void ScoreRenderer::DrawScore() {
 }
 
 void ScoreRenderer::DrawSelectionRow() {
+  if (held_) {
+    draw_due_ = true;
+    return;
+  }
   if (drawing_.test_and_set(std::memory_order_acquire)) return;
   FitBackSurface();
   const int32_t W = view_.client_width;
