@@ -60,13 +60,19 @@ namespace {
 // Runs `work` from the event loop once `widget` has been painted for the first time.
 class FirstPaintHook final : public QObject {
  public:
-  FirstPaintHook(QWidget* widget, std::function<void()> work)
-      : QObject(widget), work_(std::move(work)) {
+  // `before`: the work runs as the paint begins, else once it is done.
+  FirstPaintHook(QWidget* widget, std::function<void()> work, bool before = false)
+      : QObject(widget), work_(std::move(work)), before_(before) {
     widget->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       watched->removeEventFilter(this);
+      if (before_) {
+        work_();
+        deleteLater();
+        return QObject::eventFilter(watched, event);
+      }
       QTimer::singleShot(0, this, [this] {
         work_();
         deleteLater();
@@ -77,6 +83,7 @@ class FirstPaintHook final : public QObject {
 
  private:
   std::function<void()> work_;
+  bool before_;
 };
 
 void AfterFirstPaint(QWidget* widget, std::function<void()> work) {
@@ -137,10 +144,15 @@ Editor::~Editor() {
 
 void Editor::Start(const std::string& command_line, bool show) {
   const bool expects_device = options_.sound == SoundOutput::kDevice;
+  // Each step below asks for its own redraw: one is made, at the window's final size, when
+  // the start is done, or before the score first paints (behind a message shown during it).
+  renderer_.HoldDrawing();
   LoadSettings();
   MakeMainWindow();
+  new FirstPaintHook(
+      window_->Score(), [this] { renderer_.ReleaseDrawing(); }, true);
   LoadPictures();
-  OpenSound(expects_device);
+  OpenSound(expects_device, !show);
   MakeToolWindows();
   BuildFeatures(expects_device);
   WatchApplication();
@@ -214,22 +226,26 @@ void Editor::LoadPictures() {
   // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
   DropMissingThemePath(settings_);
   renderer_.theme_path = settings_.theme_path;
-  // The back surface as large as the window: it grows when the score does, so a screen-sized
-  // one would only cost start-up time and memory that a small window never uses.
-  renderer_.CreateBackSurface(window_->width(), window_->height());
+  // No back surface yet: the first drawing makes it as large as the score then is, where one
+  // made now, at the window's size before it is placed, would be made twice.
   renderer_.LoadScoreBitmaps();
 }
 
-void Editor::OpenSound(bool expects_device) {
+void Editor::OpenSound(bool expects_device, bool open_now) {
   if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
     if (options_.sink_tap) output_->SetSinkTap(options_.sink_tap);
-    if (!output_->OpenSoundDevice())
-      std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
+    if (open_now) OpenSoundDevice();
   }
   engine_.LoadWaveTable();
   // The band-limiting of the voices waits until the window is painted.
   engine_.DeferVoiceBuilds(true);
+}
+
+void Editor::OpenSoundDevice() {
+  if (output_ && !output_->OpenSoundDevice())
+    std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
+  if (playback_) playback_->SetHasDevice(HasSoundDevice());
 }
 
 void Editor::MakeToolWindows() {
@@ -310,8 +326,12 @@ void Editor::FinishStart(const std::string& command_line, bool show) {
   if (!start_notice_.empty()) shell_->ShowInfo(start_notice_);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
+  renderer_.ReleaseDrawing();
   if (show) {
+    // The sound system's start (its driver, the desktop bus) waits for the window too; no
+    // note can be asked for before it is shown.
     AfterFirstPaint(window_->Score(), [this] {
+      OpenSoundDevice();
       midi_input_->Start(settings_.midi_input_port, settings_.midi_step_input);
       engine_.BuildPendingVoices(song_.get());
     });
