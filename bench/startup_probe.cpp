@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/main/program_start.h"
 #include "app/qt/editor.h"
@@ -16,7 +17,11 @@
 int main(int argc, char** argv) {
   const int hold_ms = zym::bench::TakeHoldArgument(argc, argv);
   const bool empty = argc > 1 && std::strcmp(argv[1], "--empty") == 0;
-  if (!empty) zym::app::IgnoreFileSizeSignal();
+  std::optional<zym::app::FontConfigWarmUp> fonts;
+  if (!empty) {
+    fonts.emplace();
+    zym::app::IgnoreFileSizeSignal();
+  }
   QApplication app(argc, argv);
   zym::bench::FirstPaint watch(hold_ms);
   std::unique_ptr<QWidget> plain;

@@ -9,6 +9,7 @@
 #include "app/qt/signal_quit.h"
 
 int main(int argc, char** argv) {
+  const zym::app::FontConfigWarmUp fonts;
   zym::app::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   zym::app::SetUpApplication();

@@ -1,5 +1,7 @@
 #include "app/main/program_start.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
@@ -25,6 +27,14 @@ QIcon ProgramIcon() {
 }
 
 }  // namespace
+
+// Qt's font database later finds the configuration loaded; fontconfig makes one
+// configuration even when two threads ask at once.
+FontConfigWarmUp::FontConfigWarmUp() : thread_([] { FcInit(); }) {}
+
+FontConfigWarmUp::~FontConfigWarmUp() {
+  thread_.join();
+}
 
 void IgnoreFileSizeSignal() {
   std::signal(SIGXFSZ, SIG_IGN);
