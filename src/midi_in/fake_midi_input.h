@@ -16,7 +16,9 @@ namespace zym::midi_in {
 
 class FakeMidiInput final : public MidiInputPort {
  public:
-  explicit FakeMidiInput(bool available = true) : available_(available) {}
+  // `watchable` false: a sequencer whose announcements cannot be had.
+  explicit FakeMidiInput(bool available = true, bool watchable = true)
+      : available_(available), watchable_(watchable) {}
   ~FakeMidiInput() override {
     if (change_fd_ >= 0) close(change_fd_);
   }
@@ -89,7 +91,8 @@ class FakeMidiInput final : public MidiInputPort {
     arrival_user_ = user;
   }
   int PortChangeDescriptor() override {
-    if (available_ && change_fd_ < 0) change_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (available_ && watchable_ && change_fd_ < 0)
+      change_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     return change_fd_;
   }
   void TakePortChanges() override {
@@ -99,6 +102,7 @@ class FakeMidiInput final : public MidiInputPort {
 
  private:
   bool available_;
+  bool watchable_;
   std::vector<PortInfo> ports_;
   std::string open_;
   bool lost_ = false;
