@@ -88,6 +88,9 @@ class ScoreRenderer final : public ScoreDrawer {
   enum class GroupStyle { kDimmed, kNormal };
   void FitBackSurface();
   void DrawColumnsDirect(int slot, int32_t gx, int32_t y, int32_t top, int32_t bottom, Rect clip);
+  // Rows top..bottom of a grid strip, repeated from gx to the score's right edge.
+  void TileStrip(const Surface& strip, int32_t gx, int32_t y, int32_t top, int32_t bottom,
+                 Rect clip);
   void DrawGroup(int first_track, GroupStyle style);
   void DrawTrack(int track, GroupStyle style, bool current);
   void DrawSelectionBar();
