@@ -50,6 +50,9 @@ set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/libzy
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libzymbala1 (= ${PROJECT_VERSION})")
 # What turns the installed files into a menu entry, a known song type and icons; the package
 # works without them (a file manager then sees a plain file).
+# The editor loads SDL2 when it first opens the sound device, so the library scan cannot see
+# it; it joins the libraries found.
+set(CPACK_DEBIAN_ZYMBALA_PACKAGE_DEPENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_ZYMBALA_PACKAGE_RECOMMENDS
   "desktop-file-utils, shared-mime-info, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

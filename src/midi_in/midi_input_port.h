@@ -51,6 +51,12 @@ class MidiInputPort {
     (void)arrived;
     (void)user;
   }
+  // A file descriptor that becomes readable when ports may have come or gone (the
+  // sequencer's announcements), so that the UI thread sleeps until then instead of rereading
+  // the list on a timer; -1 when the port list cannot be watched. UI thread.
+  virtual int PortChangeDescriptor() { return -1; }
+  // Takes what made the descriptor readable; the caller then rereads the list. UI thread.
+  virtual void TakePortChanges() {}
 };
 
 // Reads one raw MIDI message: note on (0x9n) and note off (0x8n) of any channel; nothing for

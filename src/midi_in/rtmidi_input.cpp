@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "midi_in/alsa_port_watch.h"
 #include "midi_in/midi_input_port.h"
 #include "sound/spsc_ring.h"
 
@@ -108,6 +109,14 @@ class RtMidiInput final : public MidiInputPort {
     arrived_.store(arrived, std::memory_order_release);
   }
 
+  int PortChangeDescriptor() override {
+    Init();
+    return watch_ ? watch_->Descriptor() : -1;
+  }
+  void TakePortChanges() override {
+    if (watch_) watch_->Take();
+  }
+
  private:
   void Init() const {
     if (tried_) return;
@@ -118,6 +127,7 @@ class RtMidiInput final : public MidiInputPort {
       // exceptions on RtMidi's thread.
       in_->setErrorCallback(&RtMidiInput::OnError, const_cast<RtMidiInput*>(this));
       in_->ignoreTypes(true, true, true);
+      watch_ = AlsaPortWatch::Open();
     } catch (const std::exception& e) {
       in_.reset();
       error_ = e.what();
@@ -144,6 +154,7 @@ class RtMidiInput final : public MidiInputPort {
   const std::thread::id owner_ = std::this_thread::get_id();
   mutable std::unique_ptr<RtMidiIn> in_;
   mutable bool tried_ = false;
+  mutable std::unique_ptr<AlsaPortWatch> watch_;  // null: the list is reread only when asked
   std::string open_;
   mutable std::string error_;
   SpscRing<NoteEvent, 256> ring_;

@@ -1,5 +1,6 @@
 // The sound device through SDL2: the only file of the engine that knows SDL.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "sound/audio_output.h"
 
@@ -9,6 +10,41 @@ namespace {
 
 void Callback(void* user, Uint8* stream, int bytes) {
   static_cast<SoundEngine*>(user)->RenderS16(reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
+
+// SDL2 is loaded when a device is first opened, not with the program: it brings some twenty
+// libraries (its video, Wayland and sound-server backends) that a start would otherwise map
+// and relocate before the window could be shown.
+struct Sdl {
+  decltype(&SDL_SetHint) SetHint = nullptr;
+  decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+  decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+  decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Null where SDL2 cannot be loaded: the silent sink plays instead. Kept for the process.
+const Sdl* LoadedSdl() {
+  static const Sdl* const loaded = []() -> const Sdl* {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static Sdl sdl;
+    const bool found = Find(library, "SDL_SetHint", sdl.SetHint) &&
+                       Find(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+                       Find(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
+                       Find(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
+                       Find(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+                       Find(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice);
+    return found ? &sdl : nullptr;
+  }();
+  return loaded;
 }
 
 }  // namespace
@@ -22,23 +58,25 @@ bool AudioOutput::OpenDevice(bool attach) {
   want.callback = Callback;
   want.userdata = &engine_;
   SDL_AudioSpec have{};
+  const Sdl& sdl = *LoadedSdl();  // loaded before a first open
   // SDL converts to the device's own format and rate; the render stays at ours.
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID id = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) return false;
   device_ = id;
   // The engine stays attached through a sleep; the UI side tells it the new device's latency.
   if (attach) engine_.AttachOutput(have.samples);
   asleep_.store(false, std::memory_order_release);
-  SDL_PauseAudioDevice(id, 0);
+  sdl.PauseAudioDevice(id, 0);
   return true;
 }
 
 bool AudioOutput::OpenSoundDevice() {
   if (Running()) return HasDevice();
+  const Sdl* sdl = LoadedSdl();
   // SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads; the
   // program decides what those signals do.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  if (sdl) sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0) {
     // From here on the engine's calls go through its ring, before any callback can run.
     engine_.AttachOutput(kOutputBlockFrames);
     StartSleeping();
@@ -51,7 +89,7 @@ bool AudioOutput::OpenSoundDevice() {
     }
     engine_.DetachOutput();
     StopSleeping();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
   }
   StartClock();
   return false;
@@ -65,7 +103,7 @@ void AudioOutput::KeeperLoop() {
       std::lock_guard lock(device_mutex_);
       if (device_ != 0 && engine_.Idle() && !engine_.CommandsPending()) {
         // Returns after the last callback has finished.
-        SDL_CloseAudioDevice(device_);
+        LoadedSdl()->CloseAudioDevice(device_);
         device_ = 0;
         asleep_.store(true, std::memory_order_seq_cst);
         std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -87,12 +125,13 @@ void AudioOutput::CloseSoundDevice() {
   }
   if (has_device_) {
     std::lock_guard lock(device_mutex_);
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    const Sdl& sdl = *LoadedSdl();  // has_device_: it was loaded
+    if (device_ != 0) sdl.CloseAudioDevice(device_);
     device_ = 0;
     has_device_ = false;
     engine_.DetachOutput();
     StopSleeping();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
   }
   StopClock();
 }

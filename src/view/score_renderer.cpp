@@ -1,6 +1,7 @@
 #include "view/score_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "view/picture_loader.h"
 
@@ -9,6 +10,9 @@ namespace zym {
 namespace {
 
 constexpr uint32_t kBlack = Rgb(0x000000);
+// The grid strips hold whole measures, as many as make them this wide at least; the drawing
+// repeats them across the window, so they cost a measure or two, not a window's width.
+constexpr int64_t kStripMinWidth = 512;
 
 // The column of "MUSIC" or "PAN" that grid column i shows: measure line, beat line, or a plain
 // step (without its dot when steps are narrow).
@@ -62,8 +66,19 @@ void ScoreRenderer::ReleaseScoreBitmaps() {
   strip_measure_ = 0;
 }
 
+void ScoreRenderer::ReleaseDrawing() {
+  held_ = false;
+  if (grid_due_) RebuildGridPictures(grid_due_->first, grid_due_->second);
+  grid_due_.reset();
+  if (std::exchange(draw_due_, false)) DrawScore();
+}
+
 bool ScoreRenderer::RebuildGridPictures(int beats_per_measure, int steps_per_beat) {
   const int32_t measure = beats_per_measure * steps_per_beat;
+  if (held_) {
+    grid_due_.emplace(beats_per_measure, steps_per_beat);
+    return measure > 0;
+  }
   grid_strip_ = Surface();
   lane_strip_ = Surface();
   strip_measure_ = 0;
@@ -71,12 +86,13 @@ bool ScoreRenderer::RebuildGridPictures(int beats_per_measure, int steps_per_bea
   strip_measure_ = measure;
   strip_beat_ = steps_per_beat;
   const int32_t w = view_.note_width;
-  const int64_t width =
-      static_cast<int64_t>(measure + 1) * w + std::max<int32_t>(0, view_.client_width);
+  const int64_t period = static_cast<int64_t>(measure) * w;
   // A very long custom measure would need a strip wider than any surface; DrawScore then
   // copies the same columns straight from the pictures.
-  if (width > kMaxSurfaceSide || w <= 0) return true;
-  const int32_t columns = std::max<int32_t>(0, view_.client_width) / w + measure + 1;
+  if (w <= 0 || period > kMaxSurfaceSide) return true;
+  const int64_t width = std::max<int64_t>(1, (kStripMinWidth + period - 1) / period) * period;
+  if (width > kMaxSurfaceSide) return true;
+  const int32_t columns = static_cast<int32_t>(width / w);
   grid_strip_ = Surface(static_cast<int32_t>(width), 144, kBlack);
   lane_strip_ = Surface(static_cast<int32_t>(width), 160, kBlack);
   for (int32_t i = 0; i < columns; ++i) {
@@ -101,11 +117,25 @@ void ScoreRenderer::DrawColumnsDirect(int slot, int32_t gx, int32_t y, int32_t t
   }
 }
 
+void ScoreRenderer::TileStrip(const Surface& strip, int32_t gx, int32_t y, int32_t top,
+                              int32_t bottom, Rect clip) {
+  // Measure after measure from the grid's origin to the score's right edge.
+  const int32_t right = std::min(view_.client_width, clip.right);
+  for (int64_t x = gx; x < right; x += strip.width) {
+    const int32_t at = static_cast<int32_t>(x);
+    Blit(back_, at, y, strip, {0, top, std::min(strip.width, right - at), bottom}, clip);
+  }
+}
+
 void ScoreRenderer::Copy(int slot, int32_t x, int32_t y, Rect from) {
   Blit(back_, x, y, Picture(slot), from);
 }
 
 void ScoreRenderer::DrawScore() {
+  if (held_) {
+    draw_due_ = true;
+    return;
+  }
   if (drawing_.test_and_set(std::memory_order_acquire)) return;
   FitBackSurface();
   const int32_t W = view_.client_width;
@@ -117,13 +147,13 @@ void ScoreRenderer::DrawScore() {
   if (measure > 0) {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
     if (!grid_strip_.Empty()) {
-      for (int k = 0; k < 8; ++k) Blit(back_, gx, p + 144 * k, grid_strip_, {0, 0, W - gx, 144});
+      for (int k = 0; k < 8; ++k) TileStrip(grid_strip_, gx, p + 144 * k, 0, 144, back_.Bounds());
     } else if (strip_measure_ > 0) {
       for (int k = 0; k < 8; ++k)
         DrawColumnsDirect(kMusicSlot, gx, p + 144 * k, 0, 144, back_.Bounds());
     }
     if (!lane_strip_.Empty())
-      Blit(back_, gx, H - 160, lane_strip_, {0, 0, W - gx, 160});
+      TileStrip(lane_strip_, gx, H - 160, 0, 160, back_.Bounds());
     else if (strip_measure_ > 0)
       DrawColumnsDirect(kPanSlot, gx, H - 160, 0, 160, back_.Bounds());
   }
@@ -166,6 +196,10 @@ void ScoreRenderer::DrawScore() {
 }
 
 void ScoreRenderer::DrawSelectionRow() {
+  if (held_) {
+    draw_due_ = true;
+    return;
+  }
   if (drawing_.test_and_set(std::memory_order_acquire)) return;
   FitBackSurface();
   const int32_t W = view_.client_width;
@@ -175,7 +209,7 @@ void ScoreRenderer::DrawSelectionRow() {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
     const Rect row{KEY_COLUMN_WIDTH, H - 16, W, H};
     if (!lane_strip_.Empty())
-      Blit(back_, gx, H - 16, lane_strip_, {0, 144, W - gx, 160}, row);
+      TileStrip(lane_strip_, gx, H - 16, 144, 160, row);
     else if (strip_measure_ > 0)
       DrawColumnsDirect(kPanSlot, gx, H - 16, 144, 160, row);
   }

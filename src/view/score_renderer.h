@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/selection.h"
 #include "core/song_data.h"
@@ -70,6 +71,11 @@ class ScoreRenderer final : public ScoreDrawer {
 
   bool RebuildGridPictures(int beats_per_measure, int steps_per_beat) override;
   void DrawScore() override;
+  // While held, the grid strips and the drawing wait; the release does what was asked, once.
+  // The start-up holds them, so that settings, the window's size, the song and Step Input,
+  // each asking for its own redraw, cost one before the first paint.
+  void HoldDrawing() { held_ = true; }
+  void ReleaseDrawing();
   void DrawSelectionRow();
   void BringTrackToFront(int track);
   // Copies (0, 0)-(W, H) of the back surface to `target`.
@@ -82,6 +88,9 @@ class ScoreRenderer final : public ScoreDrawer {
   enum class GroupStyle { kDimmed, kNormal };
   void FitBackSurface();
   void DrawColumnsDirect(int slot, int32_t gx, int32_t y, int32_t top, int32_t bottom, Rect clip);
+  // Rows top..bottom of a grid strip, repeated from gx to the score's right edge.
+  void TileStrip(const Surface& strip, int32_t gx, int32_t y, int32_t top, int32_t bottom,
+                 Rect clip);
   void DrawGroup(int first_track, GroupStyle style);
   void DrawTrack(int track, GroupStyle style, bool current);
   void DrawSelectionBar();
@@ -102,6 +111,9 @@ class ScoreRenderer final : public ScoreDrawer {
   int32_t strip_measure_ = 0;  // the measure length the strips were made for; 0 for none
   int32_t strip_beat_ = 0;
   std::atomic_flag drawing_ = ATOMIC_FLAG_INIT;
+  bool held_ = false;
+  bool draw_due_ = false;
+  std::optional<std::pair<int, int>> grid_due_;  // beats a measure, steps a beat
 };
 
 }  // namespace zym

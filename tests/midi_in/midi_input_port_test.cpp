@@ -1,6 +1,7 @@
 #include "midi_in/midi_input_port.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <filesystem>
 #include <vector>
@@ -69,6 +70,12 @@ TEST(SystemMidiInput, WithASequencerListsPortsAndOpensNone) {
   for (const PortInfo& p : in->ListPorts()) EXPECT_FALSE(p.name.empty());
   EXPECT_FALSE(in->Open("no such port at all"));
   EXPECT_EQ(in->OpenName(), "");
+  // Its announcements can be waited for, and once taken the descriptor is quiet.
+  const int descriptor = in->PortChangeDescriptor();
+  ASSERT_GE(descriptor, 0);
+  in->TakePortChanges();
+  pollfd waiting{descriptor, POLLIN, 0};
+  EXPECT_EQ(poll(&waiting, 1, 0), 0);
 }
 
 }  // namespace

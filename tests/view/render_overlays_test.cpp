@@ -128,7 +128,7 @@ TEST_F(RenderTest, SelectionRowRedrawKeepsTheLabel) {
 TEST_F(RenderTest, StripsFollowTheGridAndZoom) {
   Draw(16);
   const Surface& grid = renderer.GridStrip();
-  EXPECT_EQ(grid.width, 17 * 16 + 640);
+  EXPECT_EQ(grid.width, 2 * 16 * 16) << "whole measures, not the window's width";
   EXPECT_EQ(grid.height, 144);
   EXPECT_EQ(renderer.LaneStrip().height, 160);
   EXPECT_EQ(grid.At(0, 7), Pic(kMusicSlot, 64, 7));       // measure line
@@ -138,6 +138,26 @@ TEST_F(RenderTest, StripsFollowTheGridAndZoom) {
   EXPECT_EQ(renderer.GridStrip().At(6, 5), Pic(kMusicSlot, 97, 5));  // narrow steps: no dot
   EXPECT_FALSE(renderer.RebuildGridPictures(0, 4));
   EXPECT_TRUE(renderer.GridStrip().Empty());
+}
+
+TEST_F(RenderTest, TheGridRepeatsItsMeasuresAcrossAWideWindowAtEveryScroll) {
+  song->info.beats_per_measure = 3;  // a measure of 12 steps: not a divisor of the strip
+  song->info.steps_per_beat = 4;
+  const int32_t width = 1900, w = 16, measure = 12;
+  for (const int32_t left : {0, 5, 11, 13}) {
+    view.left_step = left;
+    Draw(w, width, 480);
+    ASSERT_LT(renderer.GridStrip().width, width) << "the strip is repeated, not window-wide";
+    const int32_t gx = 64 - (left % measure) * w;
+    const int32_t y = 144 + 7;  // a row of the grid with no notes in this empty song
+    for (int32_t x = 64; x < width; ++x) {
+      const int32_t column = (x - gx) / w;
+      const int32_t sx = (column % measure == 0 ? 64 : column % 4 == 0 ? 80 : 96) + (x - gx) % w;
+      const int32_t grid_y = ((y + (view.row_offset % 12) * 12) % 144 + 144) % 144;
+      ASSERT_EQ(Back(x, y), Pic(kMusicSlot, sx, grid_y)) << "x " << x << " left " << left;
+      ASSERT_EQ(Back(x, 480 - 100), Pic(kPanSlot, sx, 60)) << "x " << x << " left " << left;
+    }
+  }
 }
 
 TEST_F(RenderTest, VeryLongMeasuresStillDrawTheirGrid) {

@@ -1,6 +1,5 @@
 // zymbala [SONG]: the editor.
 #include <QApplication>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -10,21 +9,15 @@
 #include "app/qt/signal_quit.h"
 
 int main(int argc, char** argv) {
-  // A file-size limit (ulimit -f) then fails a write with a message instead of killing the
-  // editor with the song unsaved.
-  std::signal(SIGXFSZ, SIG_IGN);
+  const zym::app::FontConfigWarmUp fonts;
+  zym::app::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   zym::app::SetUpApplication();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
   zym::app::Editor editor(zym::app::ProgramEditorOptions());
-  // A signal ends the loop without the exit path: it would ask about unsaved work and write
-  // the settings file. Nested loops (an open dialog) end too and answer Cancel.
-  zym::app::InstallSignalQuit([] {
-    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-    QApplication::exit(128 + zym::app::ReceivedQuitSignal());
-  });
+  zym::app::QuitOnSignals();
   editor.Start(zym::app::JoinArguments(arguments));
   // A signal during start-up has already ended the loops that Start ran.
   const int signal = zym::app::ReceivedQuitSignal();

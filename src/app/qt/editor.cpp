@@ -70,10 +70,14 @@ Editor::~Editor() {
 
 void Editor::Start(const std::string& command_line, bool show) {
   const bool expects_device = options_.sound == SoundOutput::kDevice;
+  // Each step below asks for its own redraw: one is made, at the window's final size, when
+  // the start is done, or before the score first paints (behind a message shown during it).
+  renderer_.HoldDrawing();
   LoadSettings();
   MakeMainWindow();
+  BeforeFirstPaint(window_->Score(), [this] { renderer_.ReleaseDrawing(); });
   LoadPictures();
-  OpenSound(expects_device);
+  OpenSound(expects_device, !show);
   MakeToolWindows();
   BuildFeatures(expects_device);
   WatchApplication();
@@ -148,22 +152,26 @@ void Editor::LoadPictures() {
   // A theme folder that has gone is forgotten: the built-in pictures are used and kept.
   DropMissingThemePath(settings_);
   renderer_.theme_path = settings_.theme_path;
-  // The back surface as large as the window: it grows when the score does, so a screen-sized
-  // one would only cost start-up time and memory that a small window never uses.
-  renderer_.CreateBackSurface(window_->width(), window_->height());
+  // No back surface yet: the first drawing makes it as large as the score then is, where one
+  // made now, at the window's size before it is placed, would be made twice.
   renderer_.LoadScoreBitmaps();
 }
 
-void Editor::OpenSound(bool expects_device) {
+void Editor::OpenSound(bool expects_device, bool open_now) {
   if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
     if (options_.sink_tap) output_->SetSinkTap(options_.sink_tap);
-    if (!output_->OpenSoundDevice())
-      std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
+    if (open_now) OpenSoundDevice();
   }
   engine_.LoadWaveTable();
   // The band-limiting of the voices waits until the window is painted.
   engine_.DeferVoiceBuilds(true);
+}
+
+void Editor::OpenSoundDevice() {
+  if (output_ && !output_->OpenSoundDevice())
+    std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
+  if (features_) features_->playback.SetHasDevice(HasSoundDevice());
 }
 
 void Editor::MakeToolWindows() {
@@ -247,8 +255,12 @@ void Editor::FinishStart(const std::string& command_line, bool show) {
   if (!start_notice_.empty()) shell_->ShowInfo(start_notice_);
   shell_->Watch(*song_, state_, view_, [this] { return engine_.Playing(); });
   window_->Score()->setFocus();
+  renderer_.ReleaseDrawing();
   if (show) {
+    // The sound system's start (its driver, the desktop bus) waits for the window too; no
+    // note can be asked for before it is shown.
     AfterFirstPaint(window_->Score(), [this, &midi_input] {
+      OpenSoundDevice();
       midi_input.Start(settings_.midi_input_port, settings_.midi_step_input);
       engine_.BuildPendingVoices(song_.get());
     });

@@ -153,7 +153,8 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void LoadSettings();
   void MakeMainWindow();
   void LoadPictures();
-  void OpenSound(bool expects_device);
+  void OpenSound(bool expects_device, bool open_now);
+  void OpenSoundDevice();
   void MakeToolWindows();
   void BuildFeatures(bool expects_device);
   void WatchApplication();

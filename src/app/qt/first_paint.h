@@ -10,5 +10,7 @@ namespace zym::app {
 
 // Runs `work` from the event loop once `widget` has been painted for the first time.
 void AfterFirstPaint(QWidget* widget, std::function<void()> work);
+// Runs `work` as `widget`'s first paint begins, before it is drawn.
+void BeforeFirstPaint(QWidget* widget, std::function<void()> work);
 
 }  // namespace zym::app

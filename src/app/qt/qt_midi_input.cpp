@@ -1,8 +1,9 @@
 #include "app/qt/qt_midi_input.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <algorithm>
 
 #include "app/features/editor_links.h"
@@ -14,9 +15,6 @@
 namespace zym::app {
 
 namespace {
-// The port list is cheap to read but need not be read often; notes wake the UI thread
-// themselves.
-constexpr int kPollMs = 2000;
 constexpr int kPianoFreq = 1000;  // the piano's neutral tuning, as the computer keyboard's
 }  // namespace
 
@@ -38,7 +36,11 @@ QtMidiInput::QtMidiInput(EditorParts& parts, StepInput& step, EditorLinks& links
   if (preferences) {
     preferences->addSeparator();
     submenu_ = preferences->addMenu(QObject::tr("MIDI &Input"));
-    QObject::connect(submenu_, &QMenu::aboutToShow, submenu_, [this] { RebuildSubmenu(); });
+    // The list as it is now, whether or not the sequencer announced the change.
+    QObject::connect(submenu_, &QMenu::aboutToShow, submenu_, [this] {
+      model_->Poll();
+      RebuildSubmenu();
+    });
     step_action_ = preferences->addAction(QObject::tr("  &Step Input"));
     step_action_->setCheckable(true);
     const QString tip = QString::fromStdString(FillOwnText(
@@ -53,17 +55,15 @@ QtMidiInput::QtMidiInput(EditorParts& parts, StepInput& step, EditorLinks& links
     });
   }
   port_ = port;
+  owner_ = owner;
   drain_context_ = std::make_unique<QObject>();
-  poll_timer_ = new QTimer(owner);
-  poll_timer_->setInterval(kPollMs);
-  QObject::connect(poll_timer_, &QTimer::timeout, owner, [this] { model_->Poll(); });
 }
 
 QtMidiInput::~QtMidiInput() {
   // A port handed in may be gone already; its owner stops sending before that.
   if (own_port_) own_port_->SetArrivalHandler(nullptr, nullptr);
   links_.SetMidiLitKeys(nullptr);
-  delete poll_timer_;
+  delete port_watch_;
 }
 
 void QtMidiInput::Arrived(void* self) {
@@ -86,8 +86,27 @@ void QtMidiInput::Start(const std::string& port_choice, bool step_input) {
   model_->Poll();
   port_->SetArrivalHandler(&QtMidiInput::Arrived, this);
   Drain();  // what came before the handler was set
+  WatchPorts();
+}
+
+void QtMidiInput::WatchPorts() {
   // Without a sequencer no port can come: nothing to watch.
-  if (port_->Available()) poll_timer_->start();
+  if (port_watch_ || !port_->Available()) return;
+  const int descriptor = port_->PortChangeDescriptor();
+  if (descriptor < 0) {
+    // No announcements: a keyboard plugged in while we were away is found on our return.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, owner_,
+                     [this](Qt::ApplicationState state) {
+                       if (state == Qt::ApplicationActive) model_->Poll();
+                     });
+    return;
+  }
+  // Asleep until the sequencer announces a port: the idle editor runs no timer for this.
+  port_watch_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, owner_);
+  QObject::connect(port_watch_, &QSocketNotifier::activated, owner_, [this] {
+    port_->TakePortChanges();
+    model_->Poll();
+  });
 }
 
 void QtMidiInput::Drain() {

@@ -1,5 +1,6 @@
 // MIDI keyboard input in the Qt editor: the system port (or one a test hands in), whose
-// notes are drained on the UI thread as they arrive, a timer that watches the port list, the
+// notes are drained on the UI thread as they arrive, the port list reread when the sequencer
+// announces a change (or, where it cannot, when the window is active again), the
 // Preferences > MIDI Input submenu and the Step Input item. The work itself is MidiInput's.
 #pragma once
 
@@ -12,7 +13,7 @@
 class QAction;
 class QMenu;
 class QObject;
-class QTimer;
+class QSocketNotifier;
 class QWidget;
 
 namespace zym::app {
@@ -37,7 +38,7 @@ class QtMidiInput final : public MidiInputHost {
   MidiInput& Model() { return *model_; }
   QMenu* Submenu() const { return submenu_; }
   QAction* StepInputAction() const { return step_action_; }
-  // The timers' work, callable by tests.
+  // The work of the notifications, callable by tests.
   void Drain();
   void Poll() { model_->Poll(); }
   // The step cursor (StepInput's).
@@ -46,6 +47,7 @@ class QtMidiInput final : public MidiInputHost {
  private:
   // The port's thread: a note is waiting.
   static void Arrived(void* self);
+  void WatchPorts();
   void RebuildSubmenu();
 
   // MidiInputHost
@@ -72,7 +74,8 @@ class QtMidiInput final : public MidiInputHost {
   midi_in::MidiInputPort* port_ = nullptr;
   std::unique_ptr<QObject> drain_context_;  // queued drains die with it
   std::atomic<bool> drain_queued_{false};
-  QTimer* poll_timer_ = nullptr;  // owned by `owner`
+  QWidget* owner_ = nullptr;
+  QSocketNotifier* port_watch_ = nullptr;  // null until Start, and without announcements
 };
 
 }  // namespace zym::app

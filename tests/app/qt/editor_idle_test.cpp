@@ -98,6 +98,26 @@ TEST_F(EditorIdleTest, AutosaveTimerRunsOnlyWhileTheSongIsModified) {
   editor.reset();
 }
 
+TEST_F(EditorIdleTest, WithASequencerNoTimerWatchesThePortsYetAKeyboardPluggedInLaterIsOpened) {
+  midi_in::FakeMidiInput sequencer;
+  sequencer.SetPorts({{"Midi Through", true}});
+  StartOnSink(sequencer);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Asleep(); }, 3000));
+  EXPECT_TRUE(ActiveTimers().empty()) << ActiveTimers().size() << " timers run while idle";
+  const int lists = sequencer.list_count();
+  QTest::qWait(50);
+  EXPECT_EQ(sequencer.list_count(), lists) << "the port list is read with nothing announced";
+  EXPECT_EQ(sequencer.OpenName(), "");
+
+  // "Automatic" takes the keyboard the sequencer announces, and lets go of it when it goes.
+  sequencer.SetPorts({{"Midi Through", true}, {"Keys", false}});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sequencer.OpenName() == "Keys"; }, 3000));
+  sequencer.SetPorts({{"Midi Through", true}});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sequencer.OpenName().empty(); }, 3000));
+  EXPECT_TRUE(ActiveTimers().empty());
+  editor.reset();
+}
+
 TEST_F(EditorIdleTest, AMidiNoteIsPlayedWithoutAnyoneDrainingThePort) {
   midi_in::FakeMidiInput keyboard;
   keyboard.SetPorts({{"Keys", false}});

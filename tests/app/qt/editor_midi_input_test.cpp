@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <string>
 #include <vector>
@@ -413,6 +414,24 @@ TEST_F(EditorMidiInputTest, BothKeyboardsKeysStayLitTogether) {
   port.SendOff(69);
   Midi().Drain();
   EXPECT_EQ(editor->Renderer().lit_keys[45], 0);
+}
+
+TEST_F(EditorMidiInputTest, WithoutAnnouncementsAKeyboardIsFoundOnReturnOrWhenTheMenuOpens) {
+  FakeMidiInput unwatched(true, false);
+  unwatched.SetPorts({kThrough});
+  midi_input = &unwatched;
+  Start();
+  EXPECT_EQ(unwatched.OpenName(), "");
+  unwatched.SetPorts({kThrough, kKeys});
+  EXPECT_EQ(unwatched.OpenName(), "") << "nothing rereads the list on its own";
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_EQ(unwatched.OpenName(), kKeys.name);
+
+  unwatched.SetPorts({kThrough});
+  unwatched.SetPorts({kThrough, kPads});
+  EXPECT_EQ(SubmenuLabels(),
+            (std::vector<std::string>{"None", "Automatic*", kThrough.name, kPads.name}));
+  EXPECT_EQ(unwatched.OpenName(), kPads.name);
 }
 
 TEST_F(EditorMidiInputTest, WithoutASequencerAutomaticSaysNothingAndEditingGoesOn) {
