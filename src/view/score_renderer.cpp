@@ -123,9 +123,9 @@ void ScoreRenderer::DrawScore() {
         DrawColumnsDirect(kMusicSlot, gx, p + 144 * k, 0, 144, back_.Bounds());
     }
     if (!lane_strip_.Empty())
-      Blit(back_, gx, H - 160, lane_strip_, {0, 0, W - gx, 160});
+      Blit(back_, gx, H - kPanLaneTop, lane_strip_, {0, 0, W - gx, kPanLaneTop});
     else if (strip_measure_ > 0)
-      DrawColumnsDirect(kPanSlot, gx, H - 160, 0, 160, back_.Bounds());
+      DrawColumnsDirect(kPanSlot, gx, H - kPanLaneTop, 0, kPanLaneTop, back_.Bounds());
   }
 
   // A key sounding from the computer keyboard lights its row, glow included.
@@ -158,10 +158,11 @@ void ScoreRenderer::DrawScore() {
   DrawStepCursor();
   DrawNumbers();
   DrawLoopMarkers();
-  Copy(kPanSlot, 0, H - 160, {0, 0, 64, 160});
-  if (prefs.always_select_current) Copy(kNoteSlot, 0, H - 16, {0, 208, 64, 224});
-  if (pan_label_lit) Copy(kNoteSlot, 0, H - 160, {0, 224, 64, 296});
-  if (volume_label_lit) Copy(kNoteSlot, 0, H - 88, {0, 296, 64, 368});
+  Copy(kPanSlot, 0, H - kPanLaneTop, {0, 0, KEY_COLUMN_WIDTH, kPanLaneTop});
+  if (prefs.always_select_current)
+    Copy(kNoteSlot, 0, H - kSelectionRowTop, {0, 208, KEY_COLUMN_WIDTH, 224});
+  if (pan_label_lit) Copy(kNoteSlot, 0, H - kPanLaneTop, {0, 224, KEY_COLUMN_WIDTH, 296});
+  if (volume_label_lit) Copy(kNoteSlot, 0, H - kVolumeLaneTop, {0, 296, KEY_COLUMN_WIDTH, 368});
   drawing_.clear(std::memory_order_release);
 }
 
@@ -173,11 +174,14 @@ void ScoreRenderer::DrawSelectionRow() {
   const int32_t measure = song_.info.StepsPerMeasure();
   if (measure > 0) {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
-    const Rect row{KEY_COLUMN_WIDTH, H - 16, W, H};
+    // The selection row is the lane strip's bottom rows.
+    constexpr int32_t kRowInStrip = kPanLaneTop - kSelectionRowTop;
+    const Rect row{KEY_COLUMN_WIDTH, H - kSelectionRowTop, W, H};
     if (!lane_strip_.Empty())
-      Blit(back_, gx, H - 16, lane_strip_, {0, 144, W - gx, 160}, row);
+      Blit(back_, gx, H - kSelectionRowTop, lane_strip_, {0, kRowInStrip, W - gx, kPanLaneTop},
+           row);
     else if (strip_measure_ > 0)
-      DrawColumnsDirect(kPanSlot, gx, H - 16, 144, 160, row);
+      DrawColumnsDirect(kPanSlot, gx, H - kSelectionRowTop, kRowInStrip, kPanLaneTop, row);
   }
   DrawSelectionBar();
   drawing_.clear(std::memory_order_release);
