@@ -11,7 +11,7 @@ constexpr int kPieceWidth = 16;
 constexpr int32_t kSlide[kMelodyTracks] = {2, 2, 1, 1, -1, -1, -2, -2};
 
 bool IsBlackKey(int key) {
-  const int n = key % 12;
+  const int n = key % kKeysPerOctave;
   return n == 1 || n == 3 || n == 6 || n == 8 || n == 10;
 }
 

@@ -63,8 +63,9 @@ void ScoreRenderer::DrawNumbers() {
       }
     }
   }
-  for (int i = 0; i < 8; ++i)
-    Copy(kNumberSlot, 55, static_cast<int32_t>(view_.YAtKey(12 * i)), {8 * i, 12, 8 * i + 8, 24});
+  for (int i = 0; i < kScoreOctaves; ++i)
+    Copy(kNumberSlot, 55, static_cast<int32_t>(view_.YAtKey(kKeysPerOctave * i)),
+         {8 * i, 12, 8 * i + 8, 24});
 }
 
 void ScoreRenderer::DrawLoopMarkers() {

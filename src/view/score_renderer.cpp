@@ -77,12 +77,12 @@ bool ScoreRenderer::RebuildGridPictures(int beats_per_measure, int steps_per_bea
   // copies the same columns straight from the pictures.
   if (width > kMaxSurfaceSide || w <= 0) return true;
   const int32_t columns = std::max<int32_t>(0, view_.client_width) / w + measure + 1;
-  grid_strip_ = Surface(static_cast<int32_t>(width), 144, kBlack);
-  lane_strip_ = Surface(static_cast<int32_t>(width), 160, kBlack);
+  grid_strip_ = Surface(static_cast<int32_t>(width), kOctaveHeight, kBlack);
+  lane_strip_ = Surface(static_cast<int32_t>(width), kPanLaneTop, kBlack);
   for (int32_t i = 0; i < columns; ++i) {
     const int32_t sx = ColumnSource(i, measure, steps_per_beat, w);
-    Blit(grid_strip_, i * w, 0, Picture(kMusicSlot), {sx, 0, sx + w, 144});
-    Blit(lane_strip_, i * w, 0, Picture(kPanSlot), {sx, 0, sx + w, 160});
+    Blit(grid_strip_, i * w, 0, Picture(kMusicSlot), {sx, 0, sx + w, kOctaveHeight});
+    Blit(lane_strip_, i * w, 0, Picture(kPanSlot), {sx, 0, sx + w, kPanLaneTop});
   }
   return true;
 }
@@ -113,14 +113,15 @@ void ScoreRenderer::DrawScore() {
   Fill(back_, {0, 0, W, H}, kBlack);
 
   const int32_t measure = song_.info.StepsPerMeasure();
-  const int32_t p = -(view_.row_offset % 12) * 12;
+  const int32_t p = -(view_.row_offset % kKeysPerOctave) * ROW_HEIGHT;
   if (measure > 0) {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
     if (!grid_strip_.Empty()) {
-      for (int k = 0; k < 8; ++k) Blit(back_, gx, p + 144 * k, grid_strip_, {0, 0, W - gx, 144});
+      for (int k = 0; k < kScoreOctaves; ++k)
+        Blit(back_, gx, p + kOctaveHeight * k, grid_strip_, {0, 0, W - gx, kOctaveHeight});
     } else if (strip_measure_ > 0) {
-      for (int k = 0; k < 8; ++k)
-        DrawColumnsDirect(kMusicSlot, gx, p + 144 * k, 0, 144, back_.Bounds());
+      for (int k = 0; k < kScoreOctaves; ++k)
+        DrawColumnsDirect(kMusicSlot, gx, p + kOctaveHeight * k, 0, kOctaveHeight, back_.Bounds());
     }
     if (!lane_strip_.Empty())
       Blit(back_, gx, H - kPanLaneTop, lane_strip_, {0, 0, W - gx, kPanLaneTop});
@@ -131,7 +132,7 @@ void ScoreRenderer::DrawScore() {
   // A key sounding from the computer keyboard lights its row, glow included.
   for (int k = 0; k < KEY_COUNT; ++k) {
     if (!lit_keys[static_cast<size_t>(k)]) continue;
-    const int32_t n = k % 12;
+    const int32_t n = k % kKeysPerOctave;
     Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(k)),
          {112, 132 - 12 * n, 208, 144 - 12 * n});
   }
@@ -143,12 +144,13 @@ void ScoreRenderer::DrawScore() {
     DrawGroup(group, GroupStyle::kNormal);
   }
 
-  for (int k = 0; k < 8; ++k) Copy(kMusicSlot, 0, p + 144 * k, {0, 0, 64, 144});
+  for (int k = 0; k < kScoreOctaves; ++k)
+    Copy(kMusicSlot, 0, p + kOctaveHeight * k, {0, 0, KEY_COLUMN_WIDTH, kOctaveHeight});
   for (int k = 0; k < KEY_COUNT; ++k) {
     if (!lit_keys[static_cast<size_t>(k)]) continue;
-    const int32_t n = k % 12;
-    for (int j = 0; j < 8; ++j)
-      Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(n + 12 * j)),
+    const int32_t n = k % kKeysPerOctave;
+    for (int j = 0; j < kScoreOctaves; ++j)
+      Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(n + kKeysPerOctave * j)),
            {208, 132 - 12 * n, 272, 144 - 12 * n});
     Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(k)),
          {112, 132 - 12 * n, 176, 144 - 12 * n});

@@ -43,7 +43,12 @@ inline constexpr int32_t kNoteRowsEnd = 162;
 inline constexpr int32_t kTallScoreHeight = 550;
 inline constexpr int32_t kLaneNumbersTop = 172;
 inline constexpr int32_t KEY_COUNT = 96;
+inline constexpr int32_t kTopKey = KEY_COUNT - 1;  // the top row of a view scrolled to the top
 inline constexpr int32_t ROW_HEIGHT = 12;
+// The grid picture shows one octave; the score stacks eight of them.
+inline constexpr int32_t kKeysPerOctave = 12;
+inline constexpr int32_t kScoreOctaves = KEY_COUNT / kKeysPerOctave;
+inline constexpr int32_t kOctaveHeight = kKeysPerOctave * ROW_HEIGHT;
 inline constexpr int32_t kMinNoteWidth = 4;
 inline constexpr int32_t kMaxNoteWidth = 16;
 inline constexpr int32_t kDefaultVpos = 33;
@@ -117,8 +122,8 @@ struct ScoreView {
 
   int32_t StepAtX(int32_t x) const { return (x - KEY_COLUMN_WIDTH) / note_width + left_step; }
   int64_t XAtStep(int64_t step) const { return (step - left_step) * note_width + KEY_COLUMN_WIDTH; }
-  int32_t KeyAtY(int32_t y) const { return 95 - y / ROW_HEIGHT - row_offset; }
-  int64_t YAtKey(int64_t key) const { return (95 - key - row_offset) * ROW_HEIGHT; }
+  int32_t KeyAtY(int32_t y) const { return kTopKey - y / ROW_HEIGHT - row_offset; }
+  int64_t YAtKey(int64_t key) const { return (kTopKey - key - row_offset) * ROW_HEIGHT; }
   int32_t PanAtY(int32_t y) const { return (client_height - y - kPanPressBase) / kPanMarkRows; }
   int32_t YAtPan(int32_t pan) const { return client_height - kPanZeroMark - kPanMarkRows * pan; }
   int32_t VolumeAtY(int32_t y) const {
