@@ -98,14 +98,14 @@ TEST_F(CliFaults, RenderWritesTheTypeItsExtensionNames) {
 
 TEST_F(CliFaults, FloatWavsHaveTheFullHeaderAndStemsTheMixsLength) {
   const std::string song = dir.File("in.zym");
-  // A float WAV's fmt chunk carries cbSize (sox warned of a missing extended part).
+  // A float WAV's fmt chunk carries its extension size (sox warned of a missing extended part).
   ASSERT_EQ(Run({{"render", song, "-o", dir.File("f.wav"), "--bits", "32f"}}).status, 0);
   const std::vector<uint8_t> f = test::ReadBytes(dir.File("f.wav"));
   ASSERT_GT(f.size(), 64u);
   EXPECT_EQ(std::string(f.begin() + 12, f.begin() + 16), "fmt ");
   EXPECT_EQ(ReadLE32(f.data() + 16), 18u);
   EXPECT_EQ(f[20], 3) << "IEEE float";
-  EXPECT_EQ(f[36] | f[37] << 8, 0) << "cbSize";
+  EXPECT_EQ(f[36] | f[37] << 8, 0) << "the extension size";
   const CliRun sox = Cli("sox '" + dir.File("f.wav") + "' -n stat", dir);
   EXPECT_EQ(sox.err.find("WARN"), std::string::npos) << sox.err;
   EXPECT_EQ(SoxSays(dir.File("f.wav")), "2 48000 770048");
