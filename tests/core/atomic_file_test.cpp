@@ -21,16 +21,9 @@
 #include "file_snapshot.h"
 #include "support/song_fixtures.h"
 
-namespace zym {
+namespace zym::test {
 namespace {
 
-using test::Bytes;
-using test::ExitCode;
-using test::ReadBytes;
-using test::Snapshot;
-using test::TempDir;
-using test::TemporaryNames;
-using test::WriteBytes;
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
@@ -336,4 +329,4 @@ TEST(AtomicFile, ARewriteInPlaceMayCutTheFileShorter) {
 }
 
 }  // namespace
-}  // namespace zym
+}  // namespace zym::test

@@ -20,16 +20,9 @@
 #include "file_snapshot.h"
 #include "support/song_fixtures.h"
 
-namespace zym {
+namespace zym::test {
 namespace {
 
-using test::Bytes;
-using test::ExitCode;
-using test::ReadBytes;
-using test::Snapshot;
-using test::TempDir;
-using test::TemporaryNames;
-using test::WriteBytes;
 namespace fs = std::filesystem;
 
 TEST(TemporaryFiles, RemovingThemLeavesTheTargetsAsTheyWere) {
@@ -200,4 +193,4 @@ TEST(CheckRegularFile, SaysWhyAPathIsNotAFileToRead) {
 }
 
 }  // namespace
-}  // namespace zym
+}  // namespace zym::test
