@@ -76,8 +76,8 @@ uint32_t Le32(const uint8_t* p) {
 }
 
 // libsndfile gives float samples the 16-byte fmt chunk of PCM; every other format's fmt
-// carries a cbSize field too (strict readers warn without it). The optional PEAK chunk gives
-// way to a JUNK chunk two bytes shorter, so the samples stay where they are. False when the
+// carries the size of an extension too (strict readers warn without it). The optional PEAK chunk
+// gives way to a JUNK chunk two bytes shorter, so the samples stay where they are. False when the
 // header is not the one expected.
 bool ExtendFloatFmt(std::vector<uint8_t>& h) {
   std::vector<uint8_t> out(h.begin(), h.begin() + 12);

@@ -220,7 +220,7 @@ int PutNote(SongData& song, int32_t pos, int key) {
   TrackInfo& track = song.Track(t);
 
   if (track.first == kNone) {
-    Preview(song, t, key, 100);
+    Preview(song, t, key, kPutNotePreviewMilliseconds);
     FillNewNote(song, t, r, pos, key);
     LinkAfter(song, t, r, kNone);
     return 1;
@@ -230,7 +230,7 @@ int PutNote(SongData& song, int32_t pos, int key) {
   Note& event = song.At(t, e);
 
   if (event.pos > pos) {
-    Preview(song, t, key, 100);
+    Preview(song, t, key, kPutNotePreviewMilliseconds);
     FillNewNote(song, t, r, pos, key);
     LinkBefore(song, t, r, e);
     ShortenPreviousNote(song, t, r);
@@ -253,13 +253,13 @@ int PutNote(SongData& song, int32_t pos, int key) {
     return 1;
   }
   if (event.pos == pos) {
-    Preview(song, t, key, 100);
+    Preview(song, t, key, kPutNotePreviewMilliseconds);
     event.key = static_cast<uint8_t>(key);
     ShortenPreviousNote(song, t, e);
     return 1;
   }
   // Every event lies before pos: append.
-  Preview(song, t, key, 100);
+  Preview(song, t, key, kPutNotePreviewMilliseconds);
   FillNewNote(song, t, r, pos, key);
   LinkAfter(song, t, r, e);
   ShortenPreviousNote(song, t, r);
@@ -347,7 +347,7 @@ int PutVolumeEvent(SongData& song, int32_t pos, int volume) {
 }
 
 void PreviewKey(SongData& song, int key) {
-  Preview(song, song.current_track, key, 320);
+  Preview(song, song.current_track, key, kKeyPreviewMilliseconds);
 }
 
 int FixOverlaps(SongData& song, int track) {

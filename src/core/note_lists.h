@@ -49,6 +49,9 @@ NoteSpan FindNoteSpan(const SongData& song, int32_t pos, int key, int track);
 int FindHeadDistance(const SongData& song, int32_t pos, int n);
 
 // --- Changes of single events (current track) ---
+// How long the preview of a note that PutNote places sounds, and that of PreviewKey.
+inline constexpr int kPutNotePreviewMilliseconds = 100;
+inline constexpr int kKeyPreviewMilliseconds = 320;
 int PutNote(SongData& song, int32_t pos, int key);
 int RemoveOrShortenNote(SongData& song, int32_t pos, int key);
 int DeleteEventAt(SongData& song, int32_t pos);

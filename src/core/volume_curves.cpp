@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/note_lists.h"
@@ -74,6 +75,77 @@ double RandomVariation(int volume, int i) {
   return volume + 12.0 * std::sqrt(-2.0 * std::log(u)) * s;
 }
 
+// What curve `curve` sets event `index` of the range to, at step `pos`; none for a curve
+// that sets nothing.
+std::optional<double> CurveValue(int curve, const CurveRange& r, int index, int32_t pos,
+                                 double default_volume) {
+  const int count = static_cast<int>(r.events.size());
+  const double n = count;
+  const double v = r.peak;
+  const double i = index;
+  double value = 0;
+  switch (curve) {
+    case kFadeOutVerySlow: {
+      const double d = count < 4    ? n - 0.4000000059604645
+                       : count == 4 ? 3.5
+                                    : double{static_cast<float>(count) - 0.8f};
+      value = v * Decay(i / d, 4);
+      break;
+    }
+    case kFadeOutSlow: {
+      const double d = count < 4 ? n : count == 4 ? 3.5 : n - 1;
+      value = v * Decay(i / d, 2);
+      break;
+    }
+    case kFadeOutLinear:
+      value = (v / n) * (n - i);
+      break;
+    case kFadeOutFast:
+      value = v * Rise((n - i) / n, 2);
+      break;
+    case kFadeOutVeryFast:
+      value = v * Rise((n - i) / n, 4);
+      break;
+    case kDefaultValue:
+      value = default_volume;
+      break;
+    case kFadeOutSCurve: {
+      const int h = std::max((count + 1) / 2, 1);
+      const double half = n * 0.5;
+      if (index < h) {
+        value = v * 0.5 + v * 0.5 * Decay(i / half, 2);
+      } else {
+        const double j = index - h;
+        value = v * Rise((half - j) / half, 2) * 0.5;
+      }
+      break;
+    }
+    case kFadeOutSmallAtEnd:
+      value = r.first_volume * SmallEndFactor(r, pos);
+      break;
+    case kTremoloDecay: {
+      const double t = std::min(1.3, 1.02 + 0.0075 * (i + 1));
+      const double b = v * Decay(i / (n - 0.800000011920929), 2);
+      value = index % 2 == 0 ? b * t : b / t;
+      break;
+    }
+    case kFadeStartToEnd:
+      value = ((r.first_volume - r.last_volume) / (n - 1)) * (n - 1 - i) + r.last_volume;
+      break;
+    case kFadeInSlow:
+      // V / (n - 1)^2 x i^2 as one exact quotient: dividing first rounds, and the last
+      // event would end below V (four events at 100 gave 99, six at 29 gave 28).
+      value = count == 1 ? v : v * (i * i) / ((n - 1) * (n - 1));
+      break;
+    case kFadeInLinear:
+      value = count == 1 ? v : (v / (n - 1)) * i;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 void ApplyVolumeCurve(SongData& song, int track, NoteIndex start, int32_t to, int mode) {
@@ -81,79 +153,20 @@ void ApplyVolumeCurve(SongData& song, int track, NoteIndex start, int32_t to, in
   const CurveRange r = Gather(song, track, start, to);
   const int count = static_cast<int>(r.events.size());
   if (count == 0 || !r.has_volume) return;
-  const double n = count;
-  const double v = r.peak;
   const int curve = mode - kCurveModeBase;
   if ((curve == kTremoloDecay || curve == kFadeStartToEnd) && count < 2) return;
 
   for (int index = 0; index < count; ++index) {
     Note& e = song.At(track, r.events[static_cast<size_t>(index)]);
     if (e.volume == NO_CHANGE) continue;
-    const double i = index;
-    double value = 0;
-    switch (curve) {
-      case kFadeOutVerySlow: {
-        const double d = count < 4    ? n - 0.4000000059604645
-                         : count == 4 ? 3.5
-                                      : double{static_cast<float>(count) - 0.8f};
-        value = v * Decay(i / d, 4);
-        break;
-      }
-      case kFadeOutSlow: {
-        const double d = count < 4 ? n : count == 4 ? 3.5 : n - 1;
-        value = v * Decay(i / d, 2);
-        break;
-      }
-      case kFadeOutLinear:
-        value = (v / n) * (n - i);
-        break;
-      case kFadeOutFast:
-        value = v * Rise((n - i) / n, 2);
-        break;
-      case kFadeOutVeryFast:
-        value = v * Rise((n - i) / n, 4);
-        break;
-      case kDefaultValue:
-        value = song.default_volume[static_cast<size_t>(track)];
-        break;
-      case kFadeOutSCurve: {
-        const int h = std::max((count + 1) / 2, 1);
-        const double half = n * 0.5;
-        if (index < h) {
-          value = v * 0.5 + v * 0.5 * Decay(i / half, 2);
-        } else {
-          const double j = index - h;
-          value = v * Rise((half - j) / half, 2) * 0.5;
-        }
-        break;
-      }
-      case kFadeOutSmallAtEnd:
-        value = r.first_volume * SmallEndFactor(r, e.pos);
-        break;
-      case kTremoloDecay: {
-        const double t = std::min(1.3, 1.02 + 0.0075 * (i + 1));
-        const double b = v * Decay(i / (n - 0.800000011920929), 2);
-        value = index % 2 == 0 ? b * t : b / t;
-        break;
-      }
-      case kRandom:
-        e.volume = Stored(RandomVariation(e.volume, index), 250);
-        continue;
-      case kFadeStartToEnd:
-        value = ((r.first_volume - r.last_volume) / (n - 1)) * (n - 1 - i) + r.last_volume;
-        break;
-      case kFadeInSlow:
-        // V / (n - 1)^2 x i^2 as one exact quotient: dividing first rounds, and the last
-        // event would end below V (four events at 100 gave 99, six at 29 gave 28).
-        value = count == 1 ? v : v * (i * i) / ((n - 1) * (n - 1));
-        break;
-      case kFadeInLinear:
-        value = count == 1 ? v : (v / (n - 1)) * i;
-        break;
-      default:
-        return;
+    if (curve == kRandom) {
+      e.volume = Stored(RandomVariation(e.volume, index), 250);
+      continue;
     }
-    e.volume = Stored(value);
+    const std::optional<double> value =
+        CurveValue(curve, r, index, e.pos, song.default_volume[static_cast<size_t>(track)]);
+    if (!value) return;
+    e.volume = Stored(*value);
   }
 }
 

@@ -1,6 +1,5 @@
-// A software sound buffer standing in for a DirectSound static buffer: filled once, played
-// at a frequency in Hz, panned and attenuated in hundredths of a decibel, started once or
-// looping, stopped and rewound.
+// A sound buffer of the mixer: filled once, played at a frequency in Hz, panned and
+// attenuated in hundredths of a decibel, started once or looping, stopped and rewound.
 //
 // The mixer plays a buffer as the band-limited reconstruction of its samples: when the data
 // is built it is resampled into a few oversampled tables ("levels"), each free of what would

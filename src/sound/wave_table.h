@@ -26,7 +26,7 @@ class WaveTable {
   std::unique_ptr<int8_t[]> samples_;
 };
 
-// The platform's WAVEFORMATEX, as read from offset 20 of a drum resource.
+// A drum's sample format, as read from offset 20 of its resource.
 struct WaveFormat {
   uint16_t format_tag = 1;
   uint16_t channels = 1;

@@ -81,83 +81,103 @@ uint32_t PixelColour(const uint8_t* src, int64_t x, uint32_t bpp,
   return Rgb((channels[0].Get(v) << 16) | (channels[1].Get(v) << 8) | channels[2].Get(v));
 }
 
+// What the file and info headers say, checked against the file's size.
+struct BmpHeader {
+  uint32_t data_offset = 0;
+  int64_t width = 0;
+  int64_t height = 0;  // positive, with `top_down` saying the order of the rows
+  bool top_down = false;
+  uint32_t bpp = 0;
+  uint32_t colours_used = 0;
+  size_t palette_at = 0;
+  size_t palette_entry = 4;
+  uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu};
+};
+
+// The bit masks of a bit-field or 16-bit file, and where its palette starts.
+BmpResult ReadMasks(std::span<const uint8_t> file, uint32_t header_size, uint32_t compression,
+                    BmpHeader& h) {
+  h.palette_at = 14 + header_size;
+  if (compression == kBitFields || compression == kAlphaBitFields) {
+    if (h.bpp != 16 && h.bpp != 32) return Fail("bit fields need 16 or 32 bits");
+    // Masks live in the header from V2 on, else in the 12 (or 16) bytes after it.
+    const size_t at = header_size >= 52 ? 14 + 40 : 14 + header_size;
+    if (at + 12 > file.size()) return Fail("truncated");
+    for (int i = 0; i < 3; ++i) h.masks[i] = U32(file, at + 4 * static_cast<size_t>(i));
+    if (header_size < 52) h.palette_at += compression == kAlphaBitFields ? 16 : 12;
+  } else if (compression != kRgb) {
+    return Fail("compressed bitmaps are not supported");
+  } else if (h.bpp == 16) {
+    h.masks[0] = 0x7C00;
+    h.masks[1] = 0x03E0;
+    h.masks[2] = 0x001F;
+  }
+  return {true, {}};
+}
+
+BmpResult ReadHeader(std::span<const uint8_t> file, BmpHeader& h) {
+  if (file.size() < 14 + 12) return Fail("too short for a bitmap header");
+  if (file[0] != 'B' || file[1] != 'M') return Fail("not a bitmap file");
+  h.data_offset = U32(file, 10);
+  const uint32_t header_size = U32(file, 14);
+  if (header_size < 12 || header_size > file.size() - 14) return Fail("damaged header");
+
+  uint32_t compression = kRgb;
+  if (header_size == 12) {  // the old core header
+    h.width = U16(file, 18);
+    h.height = static_cast<int16_t>(U16(file, 20));
+    if (U16(file, 22) != 1) return Fail("damaged header");
+    h.bpp = U16(file, 24);
+    h.palette_entry = 3;
+  } else {
+    if (header_size < 40) return Fail("damaged header");
+    h.width = static_cast<int32_t>(U32(file, 18));
+    h.height = static_cast<int32_t>(U32(file, 22));
+    if (U16(file, 26) != 1) return Fail("damaged header");
+    h.bpp = U16(file, 28);
+    compression = U32(file, 30);
+    h.colours_used = U32(file, 46);
+  }
+  h.top_down = h.height < 0;
+  if (h.top_down) h.height = -h.height;
+  if (h.width <= 0 || h.height <= 0) return Fail("no pixels");
+  if (h.width > kMaxSurfaceSide || h.height > kMaxSurfaceSide || h.width * h.height > kMaxBmpPixels)
+    return Fail("too large");
+
+  if (BmpResult masks = ReadMasks(file, header_size, compression, h); !masks.ok) return masks;
+  const uint32_t bpp = h.bpp;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+    return Fail("unsupported bits per pixel");
+  return {true, {}};
+}
+
 }  // namespace
 
 BmpResult DecodeBmp(std::span<const uint8_t> file, Surface& out) {
   out = Surface();
-  if (file.size() < 14 + 12) return Fail("too short for a bitmap header");
-  if (file[0] != 'B' || file[1] != 'M') return Fail("not a bitmap file");
-  const uint32_t data_offset = U32(file, 10);
-  const uint32_t header_size = U32(file, 14);
-  if (header_size < 12 || header_size > file.size() - 14) return Fail("damaged header");
-
-  int64_t width = 0;
-  int64_t height = 0;
-  uint32_t bpp = 0;
-  uint32_t compression = kRgb;
-  uint32_t colours_used = 0;
-  size_t palette_entry = 4;
-  uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu};
-  if (header_size == 12) {  // the old core header
-    width = U16(file, 18);
-    height = static_cast<int16_t>(U16(file, 20));
-    if (U16(file, 22) != 1) return Fail("damaged header");
-    bpp = U16(file, 24);
-    palette_entry = 3;
-  } else {
-    if (header_size < 40) return Fail("damaged header");
-    width = static_cast<int32_t>(U32(file, 18));
-    height = static_cast<int32_t>(U32(file, 22));
-    if (U16(file, 26) != 1) return Fail("damaged header");
-    bpp = U16(file, 28);
-    compression = U32(file, 30);
-    colours_used = U32(file, 46);
-  }
-  const bool top_down = height < 0;
-  if (top_down) height = -height;
-  if (width <= 0 || height <= 0) return Fail("no pixels");
-  if (width > kMaxSurfaceSide || height > kMaxSurfaceSide || width * height > kMaxBmpPixels)
-    return Fail("too large");
-
-  size_t palette_at = 14 + header_size;
-  if (compression == kBitFields || compression == kAlphaBitFields) {
-    if (bpp != 16 && bpp != 32) return Fail("bit fields need 16 or 32 bits");
-    // Masks live in the header from V2 on, else in the 12 (or 16) bytes after it.
-    const size_t at = header_size >= 52 ? 14 + 40 : 14 + header_size;
-    if (at + 12 > file.size()) return Fail("truncated");
-    for (int i = 0; i < 3; ++i) masks[i] = U32(file, at + 4 * static_cast<size_t>(i));
-    if (header_size < 52) palette_at += compression == kAlphaBitFields ? 16 : 12;
-  } else if (compression != kRgb) {
-    return Fail("compressed bitmaps are not supported");
-  } else if (bpp == 16) {
-    masks[0] = 0x7C00;
-    masks[1] = 0x03E0;
-    masks[2] = 0x001F;
-  }
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-    return Fail("unsupported bits per pixel");
+  BmpHeader h;
+  if (BmpResult header = ReadHeader(file, h); !header.ok) return header;
 
   std::vector<uint32_t> palette;
-  if (bpp <= 8) {
-    palette = ReadPalette(file, palette_at, palette_entry, bpp, colours_used);
+  if (h.bpp <= 8) {
+    palette = ReadPalette(file, h.palette_at, h.palette_entry, h.bpp, h.colours_used);
     if (palette.empty()) return Fail("missing palette");
   }
 
-  const uint64_t stride = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
-  if (data_offset > file.size() ||
-      stride * static_cast<uint64_t>(height) > file.size() - data_offset)
+  const uint64_t stride = (static_cast<uint64_t>(h.width) * h.bpp + 31) / 32 * 4;
+  if (h.data_offset > file.size() ||
+      stride * static_cast<uint64_t>(h.height) > file.size() - h.data_offset)
     return Fail("truncated");
 
-  Surface picture(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  Surface picture(static_cast<int32_t>(h.width), static_cast<int32_t>(h.height));
   if (picture.Empty()) return Fail("too large");
-  const std::array<Channel, 3> channels{Channel(masks[0]), Channel(masks[1]), Channel(masks[2])};
-  for (int64_t row = 0; row < height; ++row) {
-    const uint8_t* src = file.data() + data_offset + stride * static_cast<uint64_t>(row);
-    const int32_t y = static_cast<int32_t>(top_down ? row : height - 1 - row);
+  const std::array<Channel, 3> channels{Channel(h.masks[0]), Channel(h.masks[1]),
+                                        Channel(h.masks[2])};
+  for (int64_t row = 0; row < h.height; ++row) {
+    const uint8_t* src = file.data() + h.data_offset + stride * static_cast<uint64_t>(row);
+    const int32_t y = static_cast<int32_t>(h.top_down ? row : h.height - 1 - row);
     uint32_t* dst = picture.Row(y);
-    for (int64_t x = 0; x < width; ++x) {
-      dst[x] = PixelColour(src, x, bpp, palette, channels);
-    }
+    for (int64_t x = 0; x < h.width; ++x) dst[x] = PixelColour(src, x, h.bpp, palette, channels);
   }
   out = std::move(picture);
   return {true, {}};

@@ -30,10 +30,9 @@ MouseEditing::Area MouseEditing::AreaAt(int32_t x, int32_t y) const {
   const int32_t h = H();
   if (x < KEY_COLUMN_WIDTH) return Area::kKeyColumn;
   if (y >= 0 && y < h - kPanLaneTop) return Area::kNotes;
-  // The bands are narrower than the lanes, so that a value is never taken off a lane's edge.
-  if (y >= h - 156 && y < h - 90) return Area::kPanBand;
-  if (y >= h - 83 && y < h - 20) return Area::kVolumeBand;
-  if (y >= h - 13 && y <= h - 2) return Area::kSelectionBand;
+  if (y >= h - kPanBandTop && y < h - kPanBandBottom) return Area::kPanBand;
+  if (y >= h - kVolumeBandTop && y < h - kVolumeBandBottom) return Area::kVolumeBand;
+  if (y >= h - kSelectionBandTop && y <= h - kSelectionBandLast) return Area::kSelectionBand;
   return Area::kElsewhere;
 }
 

@@ -11,7 +11,7 @@ constexpr int kPieceWidth = 16;
 constexpr int32_t kSlide[kMelodyTracks] = {2, 2, 1, 1, -1, -1, -2, -2};
 
 bool IsBlackKey(int key) {
-  const int n = key % 12;
+  const int n = key % kKeysPerOctave;
   return n == 1 || n == 3 || n == 6 || n == 8 || n == 10;
 }
 
@@ -66,7 +66,6 @@ void ScoreRenderer::DrawTrack(int track, GroupStyle style, bool current) {
   }
 
   const int32_t W = view_.client_width;
-  const int32_t H = view_.client_height;
   const int32_t w = view_.note_width;
   const int32_t bottom = view_.NoteAreaBottom();
   const int s = track % kMelodyTracks;
@@ -104,8 +103,8 @@ void ScoreRenderer::DrawTrack(int track, GroupStyle style, bool current) {
       PieceFitted(x, y + d + 2, head_x, head_y, 6, head);
     }
     if (current) {
-      if (n.pan != NO_CHANGE) MarkFitted(x, H - 97 - 5 * n.pan);
-      if (n.volume != NO_CHANGE) MarkFitted(x, H - 22 - n.volume / 4);
+      if (n.pan != NO_CHANGE) MarkFitted(x, view_.YAtPan(n.pan));
+      if (n.volume != NO_CHANGE) MarkFitted(x, view_.YAtVolume(n.volume));
     }
   }
 }

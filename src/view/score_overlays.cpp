@@ -35,7 +35,7 @@ void ScoreRenderer::DrawSelectionBar() {
     } else {
       continue;
     }
-    PieceFitted(x, H - 13, cx, cy, 11, w);
+    PieceFitted(x, H - kSelectionBarTop, cx, cy, kSelectionBarHeight, w);
   }
 }
 
@@ -49,7 +49,8 @@ void ScoreRenderer::DrawNumbers() {
     const int32_t count = (W / w) / measure + 1 + (offset != 0 ? 1 : 0);
     for (int32_t k = 0; k < count; ++k) {
       const int32_t m = view_.left_step / measure + k;
-      const int64_t xk = static_cast<int64_t>(k) * measure * w - int64_t{offset} * w + 64;
+      const int64_t xk =
+          static_cast<int64_t>(k) * measure * w - int64_t{offset} * w + KEY_COLUMN_WIDTH;
       if (xk > W) break;
       const int32_t digits[3] = {m / 100, (m % 100) / 10, m % 10};
       for (int j = 0; j < 3; ++j) {
@@ -57,18 +58,20 @@ void ScoreRenderer::DrawNumbers() {
         if (dx < KEY_COLUMN_WIDTH) continue;
         const Rect glyph{8 * digits[j], 0, 8 * digits[j] + 8, 12};
         Copy(kNumberSlot, static_cast<int32_t>(dx), 0, glyph);
-        if (H > 550) Copy(kNumberSlot, static_cast<int32_t>(dx), H - 172, glyph);
+        if (H > kTallScoreHeight)
+          Copy(kNumberSlot, static_cast<int32_t>(dx), H - kLaneNumbersTop, glyph);
       }
     }
   }
-  for (int i = 0; i < 8; ++i)
-    Copy(kNumberSlot, 55, static_cast<int32_t>(view_.YAtKey(12 * i)), {8 * i, 12, 8 * i + 8, 24});
+  for (int i = 0; i < kScoreOctaves; ++i)
+    Copy(kNumberSlot, 55, static_cast<int32_t>(view_.YAtKey(kKeysPerOctave * i)),
+         {8 * i, 12, 8 * i + 8, 24});
 }
 
 void ScoreRenderer::DrawLoopMarkers() {
   const int32_t W = view_.client_width;
   const int32_t H = view_.client_height;
-  const int32_t y = H > 550 ? H - 184 : H - 172;
+  const int32_t y = H > kTallScoreHeight ? H - kLaneNumbersTop - ROW_HEIGHT : H - kLaneNumbersTop;
   const int64_t start = view_.XAtStep(song_.info.loop_start);
   if (start >= KEY_COLUMN_WIDTH && start <= W)
     Copy(kNoteSlot, static_cast<int32_t>(start), y, {0, 32, 16, 44});

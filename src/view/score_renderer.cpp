@@ -93,12 +93,12 @@ bool ScoreRenderer::RebuildGridPictures(int beats_per_measure, int steps_per_bea
   const int64_t width = std::max<int64_t>(1, (kStripMinWidth + period - 1) / period) * period;
   if (width > kMaxSurfaceSide) return true;
   const int32_t columns = static_cast<int32_t>(width / w);
-  grid_strip_ = Surface(static_cast<int32_t>(width), 144, kBlack);
-  lane_strip_ = Surface(static_cast<int32_t>(width), 160, kBlack);
+  grid_strip_ = Surface(static_cast<int32_t>(width), kOctaveHeight, kBlack);
+  lane_strip_ = Surface(static_cast<int32_t>(width), kPanLaneTop, kBlack);
   for (int32_t i = 0; i < columns; ++i) {
     const int32_t sx = ColumnSource(i, measure, steps_per_beat, w);
-    Blit(grid_strip_, i * w, 0, Picture(kMusicSlot), {sx, 0, sx + w, 144});
-    Blit(lane_strip_, i * w, 0, Picture(kPanSlot), {sx, 0, sx + w, 160});
+    Blit(grid_strip_, i * w, 0, Picture(kMusicSlot), {sx, 0, sx + w, kOctaveHeight});
+    Blit(lane_strip_, i * w, 0, Picture(kPanSlot), {sx, 0, sx + w, kPanLaneTop});
   }
   return true;
 }
@@ -143,25 +143,26 @@ void ScoreRenderer::DrawScore() {
   Fill(back_, {0, 0, W, H}, kBlack);
 
   const int32_t measure = song_.info.StepsPerMeasure();
-  const int32_t p = -(view_.row_offset % 12) * 12;
+  const int32_t p = -(view_.row_offset % kKeysPerOctave) * ROW_HEIGHT;
   if (measure > 0) {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
     if (!grid_strip_.Empty()) {
-      for (int k = 0; k < 8; ++k) TileStrip(grid_strip_, gx, p + 144 * k, 0, 144, back_.Bounds());
+      for (int k = 0; k < kScoreOctaves; ++k)
+        TileStrip(grid_strip_, gx, p + kOctaveHeight * k, 0, kOctaveHeight, back_.Bounds());
     } else if (strip_measure_ > 0) {
-      for (int k = 0; k < 8; ++k)
-        DrawColumnsDirect(kMusicSlot, gx, p + 144 * k, 0, 144, back_.Bounds());
+      for (int k = 0; k < kScoreOctaves; ++k)
+        DrawColumnsDirect(kMusicSlot, gx, p + kOctaveHeight * k, 0, kOctaveHeight, back_.Bounds());
     }
     if (!lane_strip_.Empty())
-      TileStrip(lane_strip_, gx, H - 160, 0, 160, back_.Bounds());
+      TileStrip(lane_strip_, gx, H - kPanLaneTop, 0, kPanLaneTop, back_.Bounds());
     else if (strip_measure_ > 0)
-      DrawColumnsDirect(kPanSlot, gx, H - 160, 0, 160, back_.Bounds());
+      DrawColumnsDirect(kPanSlot, gx, H - kPanLaneTop, 0, kPanLaneTop, back_.Bounds());
   }
 
   // A key sounding from the computer keyboard lights its row, glow included.
   for (int k = 0; k < KEY_COUNT; ++k) {
     if (!lit_keys[static_cast<size_t>(k)]) continue;
-    const int32_t n = k % 12;
+    const int32_t n = k % kKeysPerOctave;
     Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(k)),
          {112, 132 - 12 * n, 208, 144 - 12 * n});
   }
@@ -173,12 +174,13 @@ void ScoreRenderer::DrawScore() {
     DrawGroup(group, GroupStyle::kNormal);
   }
 
-  for (int k = 0; k < 8; ++k) Copy(kMusicSlot, 0, p + 144 * k, {0, 0, 64, 144});
+  for (int k = 0; k < kScoreOctaves; ++k)
+    Copy(kMusicSlot, 0, p + kOctaveHeight * k, {0, 0, KEY_COLUMN_WIDTH, kOctaveHeight});
   for (int k = 0; k < KEY_COUNT; ++k) {
     if (!lit_keys[static_cast<size_t>(k)]) continue;
-    const int32_t n = k % 12;
-    for (int j = 0; j < 8; ++j)
-      Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(n + 12 * j)),
+    const int32_t n = k % kKeysPerOctave;
+    for (int j = 0; j < kScoreOctaves; ++j)
+      Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(n + kKeysPerOctave * j)),
            {208, 132 - 12 * n, 272, 144 - 12 * n});
     Copy(kMusicSlot, 0, static_cast<int32_t>(view_.YAtKey(k)),
          {112, 132 - 12 * n, 176, 144 - 12 * n});
@@ -188,10 +190,11 @@ void ScoreRenderer::DrawScore() {
   DrawStepCursor();
   DrawNumbers();
   DrawLoopMarkers();
-  Copy(kPanSlot, 0, H - 160, {0, 0, 64, 160});
-  if (prefs.always_select_current) Copy(kNoteSlot, 0, H - 16, {0, 208, 64, 224});
-  if (pan_label_lit) Copy(kNoteSlot, 0, H - 160, {0, 224, 64, 296});
-  if (volume_label_lit) Copy(kNoteSlot, 0, H - 88, {0, 296, 64, 368});
+  Copy(kPanSlot, 0, H - kPanLaneTop, {0, 0, KEY_COLUMN_WIDTH, kPanLaneTop});
+  if (prefs.always_select_current)
+    Copy(kNoteSlot, 0, H - kSelectionRowTop, {0, 208, KEY_COLUMN_WIDTH, 224});
+  if (pan_label_lit) Copy(kNoteSlot, 0, H - kPanLaneTop, {0, 224, KEY_COLUMN_WIDTH, 296});
+  if (volume_label_lit) Copy(kNoteSlot, 0, H - kVolumeLaneTop, {0, 296, KEY_COLUMN_WIDTH, 368});
   drawing_.clear(std::memory_order_release);
 }
 
@@ -207,11 +210,13 @@ void ScoreRenderer::DrawSelectionRow() {
   const int32_t measure = song_.info.StepsPerMeasure();
   if (measure > 0) {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
-    const Rect row{KEY_COLUMN_WIDTH, H - 16, W, H};
+    // The selection row is the lane strip's bottom rows.
+    constexpr int32_t kRowInStrip = kPanLaneTop - kSelectionRowTop;
+    const Rect row{KEY_COLUMN_WIDTH, H - kSelectionRowTop, W, H};
     if (!lane_strip_.Empty())
-      TileStrip(lane_strip_, gx, H - 16, 144, 160, row);
+      TileStrip(lane_strip_, gx, H - kSelectionRowTop, kRowInStrip, kPanLaneTop, row);
     else if (strip_measure_ > 0)
-      DrawColumnsDirect(kPanSlot, gx, H - 16, 144, 160, row);
+      DrawColumnsDirect(kPanSlot, gx, H - kSelectionRowTop, kRowInStrip, kPanLaneTop, row);
   }
   DrawSelectionBar();
   drawing_.clear(std::memory_order_release);

@@ -6,6 +6,18 @@ namespace zym {
 
 namespace {
 
+// Both scroll bars page by this much of their range.
+constexpr int32_t kScrollPage = 4;
+// The rows a page of the vertical bar moves: an octave.
+constexpr int32_t kPageRows = 12;
+// Steps or rows a wheel notch scrolls.
+constexpr int32_t kWheelScroll = 4;
+// The vertical range before the view knows its height.
+constexpr int32_t kFirstRowLimit = 60;
+// The last row offset is kRowLimitBase less the rows that fit above kRowLimitLanes pixels.
+constexpr int32_t kRowLimitBase = 100;
+constexpr int32_t kRowLimitLanes = 158;
+
 // A row offset inside 0 .. row_limit. From a client height of 1,370 px the limit is negative
 // (the whole keyboard fits); the view then stays at the top row.
 int32_t ClampRow(const ScoreView& view, int32_t row) {
@@ -24,8 +36,8 @@ int32_t ScoreView::MeasureLineX() const {
 
 void ScoreView::InitViewScrolling(int32_t vpos) {
   if (listener) {
-    listener->SetScrollRange(ScrollBarKind::kHorizontal, step_limit, 4);
-    listener->SetScrollRange(ScrollBarKind::kVertical, 60, 4);
+    listener->SetScrollRange(ScrollBarKind::kHorizontal, step_limit, kScrollPage);
+    listener->SetScrollRange(ScrollBarKind::kVertical, kFirstRowLimit, kScrollPage);
   }
   left_step = 0;
   // The saved row is taken as read, but a damaged settings file must not push the key
@@ -80,13 +92,13 @@ void ScoreView::ScrollRows(int action, int32_t thumb) {
       row_offset = ClampRow(*this, row_offset - 1);
       break;
     case kPageBack:
-      row_offset = ClampRow(*this, row_offset - 12);
+      row_offset = ClampRow(*this, row_offset - kPageRows);
       break;
     case kLineForward:
       row_offset = ClampRow(*this, row_offset + 1);
       break;
     case kPageForward:
-      row_offset = ClampRow(*this, row_offset + 12);
+      row_offset = ClampRow(*this, row_offset + kPageRows);
       break;
     case kThumbPosition:
     case kThumbTrack:
@@ -129,14 +141,14 @@ void ScoreView::ScrollByWheel(int16_t delta, uint16_t key_state) {
   const bool sideways = key_state != 0;
   if (delta < 0) {
     if (sideways)
-      left_step = std::min(step_limit, left_step + 4);
+      left_step = std::min(step_limit, left_step + kWheelScroll);
     else
-      row_offset = ClampRow(*this, row_offset + 4);
+      row_offset = ClampRow(*this, row_offset + kWheelScroll);
   } else {
     if (sideways)
-      left_step = std::max(0, left_step - 4);
+      left_step = std::max(0, left_step - kWheelScroll);
     else
-      row_offset = ClampRow(*this, row_offset - 4);
+      row_offset = ClampRow(*this, row_offset - kWheelScroll);
   }
   ShowViewPosition();
   if (listener) {
@@ -155,7 +167,7 @@ void ScoreView::SetLeftStep(int32_t step) {
 void ScoreView::SetStepLimit(int32_t limit) {
   step_limit = limit;
   if (left_step > limit) left_step = limit;
-  if (listener) listener->SetScrollRange(ScrollBarKind::kHorizontal, limit, 4);
+  if (listener) listener->SetScrollRange(ScrollBarKind::kHorizontal, limit, kScrollPage);
 }
 
 void ScoreView::ResizeView(int32_t width, int32_t height) {
@@ -166,10 +178,11 @@ void ScoreView::ResizeView(int32_t width, int32_t height) {
     return;
   if (drawer) drawer->DrawScore();
   if (height > 0) {
-    row_limit = 100 - (height - 158) / 12;
-    if (listener) listener->SetScrollRange(ScrollBarKind::kVertical, std::max(0, row_limit), 4);
+    row_limit = kRowLimitBase - (height - kRowLimitLanes) / ROW_HEIGHT;
+    if (listener)
+      listener->SetScrollRange(ScrollBarKind::kVertical, std::max(0, row_limit), kScrollPage);
   } else if (listener) {
-    listener->SetScrollRange(ScrollBarKind::kVertical, 60, 4);
+    listener->SetScrollRange(ScrollBarKind::kVertical, kFirstRowLimit, kScrollPage);
   }
   if (listener) listener->InvalidateScore(0, 0, client_width, client_height);
 }

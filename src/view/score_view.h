@@ -17,8 +17,38 @@ inline constexpr int32_t kPanLaneTop = 160;
 inline constexpr int32_t kVolumeLaneTop = 88;
 inline constexpr int32_t kSelectionRowTop = 16;
 inline constexpr int32_t kSelectionRowMiddle = kSelectionRowTop / 2;
+// Where a press sets a value, as distances from the bottom edge: the bands lie inside their
+// lanes, so that a value is never taken off a lane's edge. A band's last row is one above its
+// bottom; the selection band's bottom is its last row.
+inline constexpr int32_t kPanBandTop = 156, kPanBandBottom = 90;
+inline constexpr int32_t kVolumeBandTop = 83, kVolumeBandBottom = 20;
+inline constexpr int32_t kSelectionBandTop = 13, kSelectionBandLast = 2;
+// The selection bar, drawn over the selection band's top rows.
+inline constexpr int32_t kSelectionBarTop = kSelectionBandTop;
+inline constexpr int32_t kSelectionBarHeight = 11;
+// The pan lane's scale: pan p's mark lies kPanZeroMark + p * kPanMarkRows above the bottom edge,
+// and a press reads pan (distance - kPanPressBase) / kPanMarkRows.
+inline constexpr int32_t kPanMarkRows = 5;
+inline constexpr int32_t kPanZeroMark = 97;
+inline constexpr int32_t kPanPressBase = 92;
+// The volume lane's scale: volume v's mark lies kVolumeZeroMark + v / kVolumePerRow above the
+// bottom edge, and a press reads volume (distance - kVolumePressBase) * kVolumePerRow.
+inline constexpr int32_t kVolumePerRow = 4;
+inline constexpr int32_t kVolumeZeroMark = 22;
+inline constexpr int32_t kVolumePressBase = 20;
+// A note row is drawn while its top lies more than this above the bottom edge.
+inline constexpr int32_t kNoteRowsEnd = 162;
+// A score taller than this repeats the measure numbers above the lanes, this far above the
+// bottom edge, and lifts the loop markers above them.
+inline constexpr int32_t kTallScoreHeight = 550;
+inline constexpr int32_t kLaneNumbersTop = 172;
 inline constexpr int32_t KEY_COUNT = 96;
+inline constexpr int32_t kTopKey = KEY_COUNT - 1;  // the top row of a view scrolled to the top
 inline constexpr int32_t ROW_HEIGHT = 12;
+// The grid picture shows one octave; the score stacks eight of them.
+inline constexpr int32_t kKeysPerOctave = 12;
+inline constexpr int32_t kScoreOctaves = KEY_COUNT / kKeysPerOctave;
+inline constexpr int32_t kOctaveHeight = kKeysPerOctave * ROW_HEIGHT;
 inline constexpr int32_t kMinNoteWidth = 4;
 inline constexpr int32_t kMaxNoteWidth = 16;
 inline constexpr int32_t kDefaultVpos = 33;
@@ -92,16 +122,20 @@ struct ScoreView {
 
   int32_t StepAtX(int32_t x) const { return (x - KEY_COLUMN_WIDTH) / note_width + left_step; }
   int64_t XAtStep(int64_t step) const { return (step - left_step) * note_width + KEY_COLUMN_WIDTH; }
-  int32_t KeyAtY(int32_t y) const { return 95 - y / ROW_HEIGHT - row_offset; }
-  int64_t YAtKey(int64_t key) const { return (95 - key - row_offset) * ROW_HEIGHT; }
-  int32_t PanAtY(int32_t y) const { return (client_height - y - 92) / 5; }
-  int32_t YAtPan(int32_t pan) const { return client_height - 97 - 5 * pan; }
-  int32_t VolumeAtY(int32_t y) const { return (client_height - y) * 4 - 80; }
-  int32_t YAtVolume(int32_t volume) const { return client_height - 22 - volume / 4; }
+  int32_t KeyAtY(int32_t y) const { return kTopKey - y / ROW_HEIGHT - row_offset; }
+  int64_t YAtKey(int64_t key) const { return (kTopKey - key - row_offset) * ROW_HEIGHT; }
+  int32_t PanAtY(int32_t y) const { return (client_height - y - kPanPressBase) / kPanMarkRows; }
+  int32_t YAtPan(int32_t pan) const { return client_height - kPanZeroMark - kPanMarkRows * pan; }
+  int32_t VolumeAtY(int32_t y) const {
+    return (client_height - y - kVolumePressBase) * kVolumePerRow;
+  }
+  int32_t YAtVolume(int32_t volume) const {
+    return client_height - kVolumeZeroMark - volume / kVolumePerRow;
+  }
   // x of the measure line of the measure that holds left_step.
   int32_t MeasureLineX() const;
   // The bottom of the note rows: a row is drawn when its top y is below this.
-  int32_t NoteAreaBottom() const { return client_height - 162; }
+  int32_t NoteAreaBottom() const { return client_height - kNoteRowsEnd; }
 
   void InitViewScrolling(int32_t vpos);
   int32_t SaveViewSettings() const { return row_offset; }  // the "VPOS" value

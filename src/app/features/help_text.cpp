@@ -343,7 +343,7 @@ look. A theme is a folder inside the themes folder; "Open Theme Folder" shows th
 in the file manager. Choose a theme and press OK: the score and the tool windows' buttons
 change at once, and the choice is kept for the next start.
 
-A theme folder holds Windows bitmap files with the extension .pbm, named after the
+A theme folder holds bitmap (BMP) files with the extension .pbm, named after the
 picture they replace:
 
   MUSIC.pbm    272 x 144   the grid, the key column and the lanes
