@@ -62,7 +62,7 @@ void AutosaveFeature::Register(CommandDispatch& dispatch) {
 }
 
 void AutosaveFeature::FollowModified() {
-  if (!timer_made_) return;
+  if (!timer_made_ || ended_) return;
   if (!state_.modified) {
     host_.SetTimerRunning(false);
   } else if (!host_.TimerRunning()) {
@@ -139,7 +139,7 @@ std::string AutosaveFeature::OriginalPath() const {
 }
 
 void AutosaveFeature::Tick() {
-  if (!Claimed()) return;
+  if (!Claimed() || ended_) return;
   Report();
   if (!state_.modified) return;
   autosave_->WriteInBackground(SerializeSong(song_), OriginalPath(), NowSeconds(), OriginalStamp());
@@ -156,7 +156,7 @@ void AutosaveFeature::Report() {
 }
 
 void AutosaveFeature::Keep() {
-  if (!Claimed()) return;
+  if (!Claimed() || ended_) return;
   if (!state_.modified) {
     autosave_->Wait();
     return;
@@ -190,6 +190,12 @@ void AutosaveFeature::SongReplacedByUser() {
 
 void AutosaveFeature::Remove() {
   if (autosave_) autosave_->Remove();
+}
+
+void AutosaveFeature::End() {
+  ended_ = true;
+  if (timer_made_) host_.SetTimerRunning(false);
+  Remove();
 }
 
 }  // namespace zym::app

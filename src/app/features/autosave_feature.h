@@ -61,6 +61,9 @@ class AutosaveFeature {
   // Another song replaced this one by the user's choice, or the user chose to quit.
   void SongReplacedByUser();
   void Remove();
+  // The user chose to quit: what was written goes, and nothing is written from now on (the
+  // timer may still fire before the event loop ends).
+  void End();
   // Null when autosave is off or its folder could not be claimed.
   Autosave* Claimed() { return autosave_ && autosave_->Claimed() ? autosave_.get() : nullptr; }
 
@@ -83,6 +86,7 @@ class AutosaveFeature {
   std::string folder_;
   std::unique_ptr<Autosave> autosave_;
   bool timer_made_ = false;
+  bool ended_ = false;  // the user quit
   // The song came back from an autosave and has not been saved since: the first Save asks
   // before it replaces the file on disk.
   bool recovered_ = false;

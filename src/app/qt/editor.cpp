@@ -341,7 +341,7 @@ bool Editor::RequestExit() {
           MessageButton::Cancel)
     return false;
   // The user has answered: what was not saved is meant to go.
-  features_->autosave.Remove();
+  features_->autosave.End();
   WriteSettings();
   features_->playback.Stop();
   if (output_) output_->CloseSoundDevice();

@@ -259,6 +259,20 @@ TEST_F(EditorAutosaveTest, QuitSaveNewAndOpenEndTheAutosave) {
   }
 }
 
+TEST_F(EditorAutosaveTest, ATickBetweenTheQuitAndTheEndWritesNothing) {
+  Start(song_path);
+  Edit();
+  editor->AutosaveTick();
+  ASSERT_TRUE(AutosaveOnDisk());
+  editor->Dispatch(cmd::kQuit);
+  ASSERT_TRUE(editor->Exited());
+  // The event loop may still run the autosave timer before the application ends.
+  editor->AutosaveTick();
+  EXPECT_FALSE(AutosaveOnDisk());
+  editor->KeepAutosave();  // a signal after the user's quit keeps nothing either
+  EXPECT_FALSE(AutosaveOnDisk());
+}
+
 TEST_F(EditorAutosaveTest, QuitCancelledKeepsTheAutosave) {
   Start(song_path);
   Edit();
