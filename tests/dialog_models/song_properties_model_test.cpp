@@ -514,9 +514,13 @@ TEST(SongPropertiesTempo, NearestWaitGivesTheNearestBpm) {
   EXPECT_EQ(NearestWait(120, 0), 0);
   for (int bpm = 30; bpm <= 300; ++bpm) {
     const int64_t w = NearestWait(bpm, 4);
-    const auto off = [&](int64_t wait) { return std::abs(60000.0 / (4.0 * wait) - bpm); };
+    const auto off = [&](int64_t wait) {
+      return std::abs(60000.0 / (4.0 * static_cast<double>(wait)) - bpm);
+    };
     EXPECT_LE(off(w), off(w + 1)) << bpm;
-    if (w > 1) EXPECT_LE(off(w), off(w - 1)) << bpm;
+    if (w > 1) {
+      EXPECT_LE(off(w), off(w - 1)) << bpm;
+    }
   }
 }
 
