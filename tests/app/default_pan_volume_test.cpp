@@ -74,6 +74,13 @@ TEST_F(DefaultPanVolumeFeature, BothCommandNumbersOpenTheDialogWithTheToolWindow
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(DefaultPanVolumeFeature, DuringPlaybackTheDialogDoesNotOpen) {
+  gate.playing = true;
+  feature.Open();
+  EXPECT_TRUE(dialogs.names.empty()) << "the song must not change under the sequencer";
+  EXPECT_TRUE(shell.windows.empty());
+}
+
 TEST_F(DefaultPanVolumeFeature, TheDialogsFileErrorsAndRangeErrorsAreShownAsPlainBoxes) {
   const std::string bad = dir.File("bad.pvi");
   test::WriteBytes(bad, {'1', '3', ' ', '2', '0', '0'});
