@@ -71,7 +71,7 @@ int FreeRecords(const SongData& song, int track) {
 
 void TellNewGrid(SongData& song) {
   const SongInfo& info = song.info;
-  song.listener->SetScoreExtent(ClampToStep(int64_t{info.StepsPerMeasure()} * 256));
+  song.listener->SetScoreExtent(info.ScoreExtent());
   song.listener->RebuildGridPictures(info.beats_per_measure, info.steps_per_beat);
 }
 

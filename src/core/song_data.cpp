@@ -75,7 +75,7 @@ int SetSongInfo(SongData& song, const SongInfo& source, unsigned mask) {
   if (mask & SET_GRID) {
     info.steps_per_beat = source.steps_per_beat;
     info.beats_per_measure = source.beats_per_measure;
-    out.SetScoreExtent(info.StepsPerMeasure() * 256);
+    out.SetScoreExtent(info.ScoreExtent());
     out.RebuildGridPictures(info.beats_per_measure, info.steps_per_beat);
   }
   if (mask & SET_POOLS) {

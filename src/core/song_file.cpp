@@ -137,7 +137,7 @@ FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes) {
   out.SetPlayPosition(0);
   out.ScrollViewTo(0);
   out.ShowPlayerPosition(0, 0);
-  out.SetScoreExtent(info.StepsPerMeasure() * 256);
+  out.SetScoreExtent(info.ScoreExtent());
   out.RebuildGridPictures(info.beats_per_measure, info.steps_per_beat);
   return FileResult::Success();
 }

@@ -64,6 +64,10 @@ struct SongInfo {
 
   bool operator==(const SongInfo&) const = default;
   int32_t StepsPerMeasure() const { return beats_per_measure * steps_per_beat; }
+  // The score's length in steps: kScoreMeasures measures of the song's grid (at most
+  // 255 x 255 x 256, well within the steps' range).
+  static constexpr int32_t kScoreMeasures = 256;
+  int32_t ScoreExtent() const { return StepsPerMeasure() * kScoreMeasures; }
 };
 
 inline constexpr bool IsMelodyTrack(int track) {

@@ -11,52 +11,11 @@
 #include <vector>
 
 #include "support/recording_messages.h"
+#include "support/recording_shell.h"
 #include "support/song_fixtures.h"
 
 namespace zym::app {
 namespace {
-
-// The windows: records the enabling of the tool windows; everything else does nothing.
-struct QuietShell : Shell {
-  std::vector<std::string> calls;
-  void SetGrayed(int, bool) override {}
-  void SetMenusEnabled(bool) override {}
-  void ShowRecent(const RecentFileList&) override {}
-  void ShowInfo(const std::string&) override {}
-  void ShowMessageLine(const std::string&) override {}
-  void ShowIndicators(std::string_view, std::string_view, std::string_view) override {}
-  void ShowEditToolbar(bool) override {}
-  void RepaintScore(int32_t, int32_t, int32_t, int32_t) override {}
-  void FocusScore() override {}
-  void RaiseMainWindow() override {}
-  void SetAcceptDrops(bool) override {}
-  std::string PlayerMeasureText() const override { return "0"; }
-  void SetPlayerBarEnabled(bool on) override { calls.push_back(on ? "player on" : "player off"); }
-  void SetToolWindowsEnabled(bool on) override { calls.push_back(on ? "tools on" : "tools off"); }
-  void LoadToolWindowPictures(const std::string&) override {}
-  bool OpenFolder(const std::string&) override { return false; }
-  void ShowHelpWindow() override {}
-  void ShowPlayerPosition(int32_t, int32_t) override {}
-  void ShowWait(int) override {}
-  void ShowTrackName(char) override {}
-  void ShowMuteBoxes(const std::array<bool, kTrackCount>&) override {}
-  void ShowTitle(const std::string&) override {}
-  void SetChecked(int, bool) override {}
-  void SetScrollRange(ScrollBarKind, int32_t, int32_t) override {}
-  void SetScrollPosition(ScrollBarKind, int32_t) override {}
-  void SetPlaybackTimer(bool) override {}
-  PointerState ReadPointer() const override { return {}; }
-};
-
-struct NoSongFiles : FileChooser {
-  std::optional<std::string> ChooseSongToOpen(int) override { return std::nullopt; }
-  std::optional<std::string> ChooseSongToSave(int, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseMidiTarget(int, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 struct ScriptedPvi : PviChooser {
   std::optional<std::string> answer;
@@ -82,21 +41,14 @@ class DefaultPanVolumeFeature : public ::testing::Test {
 
   test::TempDir dir;
   std::unique_ptr<SongData> song = test::NewSong();
-  ScoreView view{*song};
-  ScoreRenderer renderer{*song, view};
-  Selection selection;
-  SoundEngine engine;
   AppState state;
-  RecentFileList recent;
-  MidiExportOptions midi;
-  QuietShell shell;
+  RecordingShell shell;
   RecordingMessages messages;
-  NoSongFiles files;
   ScriptedDialogs dialogs;
-  EditorParts parts{*song,  view, renderer, selection, engine, state,
-                    recent, midi, shell,    messages,  files,  dialogs};
+  ScriptedGate gate;
+  EditorDialogHost host{shell, dialogs, messages, gate};
   ScriptedPvi pvi;
-  DefaultPanVolume feature{parts, pvi};
+  DefaultPanVolume feature{*song, state, messages, host, pvi};
 };
 
 TEST_F(DefaultPanVolumeFeature, BothCommandNumbersOpenTheDialogWithTheToolWindowsOff) {
@@ -104,22 +56,29 @@ TEST_F(DefaultPanVolumeFeature, BothCommandNumbersOpenTheDialogWithTheToolWindow
   feature.Register(dispatch);
   std::vector<std::string> during;
   dialogs.script = [&](DefaultPanVolumeRun& run) {
-    during = shell.calls;
+    during = shell.windows;
     run.model.SetField(PanFieldId(4), "11");
     EXPECT_TRUE(run.model.Ok().stored);
     return DialogAnswer::kOk;
   };
   for (const int number : {40020, 40045}) {
-    shell.calls.clear();
+    shell.windows.clear();
     ASSERT_TRUE(dispatch.Run(*Lookup(number)));
     EXPECT_EQ(during, (std::vector<std::string>{"player off", "tools off"}));
-    EXPECT_EQ(shell.calls,
+    EXPECT_EQ(shell.windows,
               (std::vector<std::string>{"player off", "tools off", "tools on", "player on"}));
   }
   EXPECT_EQ(dialogs.names, (std::vector<std::string>{"DLGDEFAULT", "DLGDEFAULT"}));
   EXPECT_EQ(song->default_pan[4], 11);
   EXPECT_FALSE(state.modified) << "the defaults are not part of the song file";
   EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DefaultPanVolumeFeature, DuringPlaybackTheDialogDoesNotOpen) {
+  gate.playing = true;
+  feature.Open();
+  EXPECT_TRUE(dialogs.names.empty()) << "the song must not change under the sequencer";
+  EXPECT_TRUE(shell.windows.empty());
 }
 
 TEST_F(DefaultPanVolumeFeature, TheDialogsFileErrorsAndRangeErrorsAreShownAsPlainBoxes) {

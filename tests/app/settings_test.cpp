@@ -417,7 +417,9 @@ TEST(SettingsPath, ThemesIgnoreARelativeDataHomeAndAStartMakesNoFolder) {
   const bool there_before = std::filesystem::exists(ThemesFolderFor(CurrentThemesLocation()));
   const std::string folder = PrepareThemesFolder();
   EXPECT_FALSE(std::filesystem::exists(dir.File("relative")));
-  if (!there_before) EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  if (!there_before) {
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  }
   std::filesystem::current_path(cwd);
   setenv("HOME", old_home.c_str(), 1);
   if (old_data.empty())

@@ -19,6 +19,7 @@
 #include "app/features/small_dialogs.h"
 #include "app/features/themes.h"
 #include "sound/sound_resources.h"
+#include "support/recording_shell.h"
 #include "support/song_fixtures.h"
 #include "view/bmp.h"
 #include "view/builtin_pictures.h"
@@ -29,64 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records what the features ask of the windows, e.g. "pictures /t/a", "help", "info ...".
-struct RecordingShell final : Shell {
-  std::vector<std::string> calls;
-  bool player_enabled = true;
-  bool tools_enabled = true;
-  bool open_folder_works = true;
-  std::string info;
-
-  void SetGrayed(int, bool) override {}
-  void SetMenusEnabled(bool) override {}
-  void ShowRecent(const RecentFileList&) override {}
-  void ShowInfo(const std::string& text) override {
-    info = text;
-    calls.push_back("info " + text);
-  }
-  void ShowMessageLine(const std::string&) override {}
-  void ShowIndicators(std::string_view, std::string_view, std::string_view) override {}
-  void ShowEditToolbar(bool) override {}
-  void RepaintScore(int32_t, int32_t, int32_t, int32_t) override { calls.push_back("repaint"); }
-  void FocusScore() override {}
-  void RaiseMainWindow() override {}
-  void SetAcceptDrops(bool) override {}
-  std::string PlayerMeasureText() const override { return "0"; }
-  void SetPlayerBarEnabled(bool enabled) override { player_enabled = enabled; }
-  void SetToolWindowsEnabled(bool enabled) override { tools_enabled = enabled; }
-  void LoadToolWindowPictures(const std::string& theme_path) override {
-    calls.push_back("pictures " + theme_path);
-  }
-  bool OpenFolder(const std::string& path) override {
-    calls.push_back("open " + path);
-    return open_folder_works;
-  }
-  void ShowHelpWindow() override { calls.push_back("help"); }
-  void ShowPlayerPosition(int32_t, int32_t) override {}
-  void ShowWait(int) override {}
-  void ShowTrackName(char) override {}
-  void ShowMuteBoxes(const std::array<bool, kTrackCount>&) override {}
-  void ShowTitle(const std::string&) override {}
-  void SetChecked(int, bool) override {}
-  void SetScrollRange(ScrollBarKind, int32_t, int32_t) override {}
-  void SetScrollPosition(ScrollBarKind, int32_t) override {}
-  void SetPlaybackTimer(bool) override {}
-  PointerState ReadPointer() const override { return {}; }
-};
-
 struct NoMessages final : MessagePresenter {
   MessageButton ShowMessage(int, int, MessageStyle) override { return MessageButton::Ok; }
 };
-struct NoFiles final : FileChooser {
-  std::optional<std::string> ChooseSongToOpen(int) override { return std::nullopt; }
-  std::optional<std::string> ChooseSongToSave(int, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseMidiTarget(int, const std::string&) override {
-    return std::nullopt;
-  }
-};
-
 // Answers each dialog with `answer` after `script` has worked on its model, and notes
 // whether the tool windows were off while it was open.
 struct ScriptedDialogs final : DialogPresenter {
@@ -133,18 +79,14 @@ class SmallDialogsTest : public ::testing::Test {
   std::unique_ptr<SongData> song = test::NewSong();
   ScoreView view{*song};
   ScoreRenderer renderer{*song, view};
-  Selection selection;
   SoundEngine engine;
   AppState state;
-  RecentFileList recent;
-  MidiExportOptions midi;
   RecordingShell shell;
   NoMessages messages;
-  NoFiles files;
   ScriptedDialogs dialogs{shell};
-  EditorParts parts{*song,  view, renderer, selection, engine, state,
-                    recent, midi, shell,    messages,  files,  dialogs};
-  SmallDialogs feature{parts, themes.string()};
+  ScriptedGate gate;
+  EditorDialogHost host{shell, dialogs, messages, gate};
+  SmallDialogs feature{{*song, engine, state, renderer, view, shell}, host, themes.string()};
   CommandDispatch dispatch;
 };
 

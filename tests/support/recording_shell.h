@@ -1,5 +1,7 @@
 // A Shell for headless tests of the editor's features: records the calls that say what the
-// user would see change, as short strings; the others do nothing.
+// user would see change, as short strings ("info ...", "repaint", "pictures /t/a", "help"),
+// and the player bar and tool windows switched on and off apart from them, in their order;
+// the other calls do nothing.
 #pragma once
 
 #include <algorithm>
@@ -7,13 +9,19 @@
 #include <vector>
 
 #include "app/features/edit_gate.h"
-#include "app/features/editor_parts.h"
+#include "app/features/shell.h"
 
 namespace zym::app {
 
 class RecordingShell : public Shell {
  public:
   std::vector<std::string> calls;
+  std::vector<std::string> windows;  // "player off", "tools off", ...
+  bool player_enabled = true;
+  bool tools_enabled = true;
+  bool open_folder_works = true;
+  std::string info;  // the InfoLine's last text
+
   bool Saw(const std::string& call) const {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
@@ -23,7 +31,10 @@ class RecordingShell : public Shell {
   }
   void SetMenusEnabled(bool) override {}
   void ShowRecent(const RecentFileList&) override {}
-  void ShowInfo(const std::string& text) override { calls.push_back("info " + text); }
+  void ShowInfo(const std::string& text) override {
+    info = text;
+    calls.push_back("info " + text);
+  }
   void ShowMessageLine(const std::string&) override {}
   void ShowIndicators(std::string_view, std::string_view, std::string_view) override {}
   void ShowEditToolbar(bool) override {}
@@ -32,11 +43,22 @@ class RecordingShell : public Shell {
   void RaiseMainWindow() override {}
   void SetAcceptDrops(bool) override {}
   std::string PlayerMeasureText() const override { return "0"; }
-  void SetPlayerBarEnabled(bool) override {}
-  void SetToolWindowsEnabled(bool) override {}
-  void LoadToolWindowPictures(const std::string&) override {}
-  bool OpenFolder(const std::string&) override { return false; }
-  void ShowHelpWindow() override {}
+  void SetPlayerBarEnabled(bool on) override {
+    player_enabled = on;
+    windows.push_back(on ? "player on" : "player off");
+  }
+  void SetToolWindowsEnabled(bool on) override {
+    tools_enabled = on;
+    windows.push_back(on ? "tools on" : "tools off");
+  }
+  void LoadToolWindowPictures(const std::string& theme_path) override {
+    calls.push_back("pictures " + theme_path);
+  }
+  bool OpenFolder(const std::string& path) override {
+    calls.push_back("open " + path);
+    return open_folder_works;
+  }
+  void ShowHelpWindow() override { calls.push_back("help"); }
   void ShowPlayerPosition(int32_t measure, int32_t step) override {
     calls.push_back("position " + std::to_string(measure) + " " + std::to_string(step));
   }

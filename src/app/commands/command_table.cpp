@@ -6,6 +6,7 @@
 
 #include "app/commands/command_ids.h"
 #include "app/recent_files.h"
+#include "core/message_ids.h"
 #include "core/range_commands.h"
 
 namespace zym::app {
@@ -73,12 +74,14 @@ void AddFileMenu(Entries& m) {
                 Item(cmd::kImportMidi, "&Import MIDI..."),
                 Sep(),
                 Item(cmd::kSave, "&Save").Key(cmd::kSaveKey, "Ctrl+S").Help(kHelpFileName),
-                Item(cmd::kSaveAs, "Save &As...").Key(cmd::kSaveAsKey, "Ctrl+Shift+S").Help(81),
+                Item(cmd::kSaveAs, "Save &As...")
+                    .Key(cmd::kSaveAsKey, "Ctrl+Shift+S")
+                    .Help(msg::kHelpSaveAs),
                 Sep(),
                 Header(cmd::kExportHeader, "Export"),
                 Item(cmd::kExportMidi, "  MIDI File (*.mid) (&M)...")
                     .Key(cmd::kExportMidiKey, "Ctrl+Alt+M")
-                    .Help(79),
+                    .Help(msg::kHelpExportMidi),
                 Item(cmd::kExportAudio, "  Audio File (&U)..."),
                 Sep(),
                 Header(cmd::kRecentFilesHeader, "Recent Files"),
@@ -86,7 +89,7 @@ void AddFileMenu(Entries& m) {
   for (int p = 0; p < kRecentCount; ++p)
     m.push_back(
         Item(kFirstRecentCommand + p, kRecentTexts[p]).Help(kHelpRecentPath).InPlayback().Grayed());
-  Append(m, {Sep(), Item(cmd::kQuit, "&Quit").Help(82), End()});
+  Append(m, {Sep(), Item(cmd::kQuit, "&Quit").Help(msg::kHelpQuit), End()});
 }
 
 void AddSongAndEditMenus(Entries& m) {
@@ -94,15 +97,17 @@ void AddSongAndEditMenus(Entries& m) {
       m,
       {
           Menu("&Song Configuration"),
-          Item(cmd::kInstrumentsDialog, "&Instruments...").Key(cmd::kInstrumentsKey, "F1").Help(83),
+          Item(cmd::kInstrumentsDialog, "&Instruments...")
+              .Key(cmd::kInstrumentsKey, "F1")
+              .Help(msg::kHelpInstruments),
           Item(cmd::kSongPropertiesDialog, "Song &Properties...")
               .Key(cmd::kSongPropertiesKey, "F2")
-              .Help(84),
+              .Help(msg::kHelpSongProperties),
           Item(cmd::kDefaultPanVolumeDialog, "&Default Pan/Volume...")
               .Key(cmd::kDefaultPanVolumeKey, "F3")
-              .Help(85),
+              .Help(msg::kHelpDefaultPanVolume),
           Sep(),
-          Item(cmd::kMemoryUsageDialog, "&Memory Usage...").Help(88),
+          Item(cmd::kMemoryUsageDialog, "&Memory Usage...").Help(msg::kHelpMemoryUsage),
           End(),
 
           Menu("&Edit"),
@@ -190,7 +195,7 @@ void AddOperationsMenu(Entries& m) {
           // Changing the resolution changes the tempo: playback refuses it.
           Menu("&Change Resolution"),
           Header(cmd::kResolutionNote, "Note: Will remove notes that won't fit into new resolution")
-              .Help(78),
+              .Help(msg::kHelpChangeResolution),
           Item(kStretchTwice, "  Increase to 2x"),
           Item(kStretchThrice, "  Increase to 3x"),
           Item(cmd::kEmptyResolutionItem, ""),
@@ -208,16 +213,22 @@ void AddPreferencesMenu(Entries& m) {
       {
           Menu("&Preferences"),
           Header(kHeader, "View"),
-          Item(cmd::kZoomIn, "  Zoom &In").Key(cmd::kZoomInKey, "F7").Help(91).InPlayback(),
-          Item(cmd::kZoomOut, "  Zoom &Out").Key(cmd::kZoomOutKey, "F8").Help(92).InPlayback(),
+          Item(cmd::kZoomIn, "  Zoom &In")
+              .Key(cmd::kZoomInKey, "F7")
+              .Help(msg::kHelpZoomIn)
+              .InPlayback(),
+          Item(cmd::kZoomOut, "  Zoom &Out")
+              .Key(cmd::kZoomOutKey, "F8")
+              .Help(msg::kHelpZoomOut)
+              .InPlayback(),
           Item(cmd::kExtendNoteHeads, "  Extend &Note Heads").Checks(Pref::NoteEnlarge),
           Item(cmd::kShowAllTracks, "  Show &All Tracks")
               .Key(cmd::kShowAllTracksKey, "Ctrl+F9")
-              .Help(89)
+              .Help(msg::kHelpShowAllTracks)
               .Checks(Pref::DrawDouble),
           Item(cmd::kSlideOverlappingNotes, "  Slide Overlapping Notes")
               .Key(cmd::kSlideOverlappingNotesKey, "Shift+F9")
-              .Help(90)
+              .Help(msg::kHelpSlideOverlappingNotes)
               .Checks(Pref::SlideOverlapNoteMode),
           Item(cmd::kSmoothScrolling, "  &Playback Smooth Scrolling").Checks(Pref::SmoothScroll),
           Sep(),
@@ -230,22 +241,22 @@ void AddPreferencesMenu(Entries& m) {
           Header(kHeader, "Operations"),
           Item(cmd::kSnapToGrid, "  &Snap Selection to Beat Grid")
               .Key(cmd::kSnapToGridKey, "Ctrl+G")
-              .Help(94)
+              .Help(msg::kHelpSnapToGrid)
               .Checks(Pref::GridMode),
           Item(cmd::kAlwaysCurrentTrack, "  Always Select &Current Track")
               .Key(cmd::kAlwaysCurrentTrackKey, "Ctrl+T")
-              .Help(95)
+              .Help(msg::kHelpAlwaysCurrentTrack)
               .Checks(Pref::AlwaysCurrent),
           Item(cmd::kDragToExtend, "  &Drag Note to Extend")
               .Key(cmd::kDragToExtendKey, "Ctrl+Alt+F9")
-              .Help(96)
+              .Help(msg::kHelpDragToExtend)
               .Checks(Pref::DragMode),
           Item(cmd::kClickToExtend, "  &Click Note to Extend")
               .Key(cmd::kClickToExtendKey, "Ctrl+Alt+F10")
-              .Help(93)
+              .Help(msg::kHelpClickToExtend)
               .Checks(Pref::EnablePressNoteStretch),
           Item(cmd::kKeyboardDuringPlayback, "  Allow Keyboard During Playback(&P)")
-              .Help(97)
+              .Help(msg::kHelpKeyboardDuringPlayback)
               .Checks(Pref::EnablePlaying),
           // Turned off while playing, editing stops at once; turned on, it starts at the next Play.
           Item(cmd::kEditWhilePlaying, "  Edit &While Playing")
@@ -254,12 +265,14 @@ void AddPreferencesMenu(Entries& m) {
           Sep(),
           Header(kHeader, "Environment"),
           Menu("  &Memory"),
-          Item(cmd::kRebuildNoteMemory, "Rebuild Note &Memory").Help(98),
-          Item(cmd::kStopAllNotes, "&Stop All Notes").Help(99),
+          Item(cmd::kRebuildNoteMemory, "Rebuild Note &Memory").Help(msg::kHelpRebuildNoteMemory),
+          Item(cmd::kStopAllNotes, "&Stop All Notes").Help(msg::kHelpStopAllNotes),
           Sep(),
-          Item(cmd::kClearRecentFiles, "&Clear Recent Files").Help(100),
+          Item(cmd::kClearRecentFiles, "&Clear Recent Files").Help(msg::kHelpClearRecentFiles),
           End(),
-          Item(cmd::kAutoPviFile, "  &Auto Load/Save .pvi File").Help(101).Checks(Pref::Autosave),
+          Item(cmd::kAutoPviFile, "  &Auto Load/Save .pvi File")
+              .Help(msg::kHelpAutoPviFile)
+              .Checks(Pref::Autosave),
           Item(cmd::kMetronome, "  &Metronome").Checks(Pref::Metronome),
           Item(cmd::kThemesDialog, "  &Themes..."),
           End(),
@@ -269,9 +282,11 @@ void AddPreferencesMenu(Entries& m) {
 void AddHelpMenu(Entries& m) {
   Append(m, {
                 Menu("&Help"),
-                Item(cmd::kHelpWindow, "&Help...").Key(cmd::kHelpWindowKey, "Ctrl+Alt+H").Help(102),
+                Item(cmd::kHelpWindow, "&Help...")
+                    .Key(cmd::kHelpWindowKey, "Ctrl+Alt+H")
+                    .Help(msg::kHelpHelpWindow),
                 Sep(),
-                Item(cmd::kAboutDialog, "&About Zymbala").Help(103),
+                Item(cmd::kAboutDialog, "&About Zymbala").Help(msg::kHelpAbout),
                 End(),
             });
 }
@@ -280,10 +295,10 @@ Entries BuildMenuTable() {
   Entries m;
   AddFileMenu(m);
   AddSongAndEditMenus(m);
-  AddVolumeMenu(m, "Note Volume (&1)", cmd::kExistingNotesHeader, "Existing Notes Only", 86,
-                range_cmd::kFirstCurve, false);
-  AddVolumeMenu(m, "Note Volume (&2)", cmd::kAddVolumeEventsHeader, "Add Volume Events", 87,
-                range_cmd::kFirstAddEventsCurve, true);
+  AddVolumeMenu(m, "Note Volume (&1)", cmd::kExistingNotesHeader, "Existing Notes Only",
+                msg::kHelpExistingNotes, range_cmd::kFirstCurve, false);
+  AddVolumeMenu(m, "Note Volume (&2)", cmd::kAddVolumeEventsHeader, "Add Volume Events",
+                msg::kHelpAddVolumeEvents, range_cmd::kFirstAddEventsCurve, true);
   // A top-level divider between the volume menus and Operations.
   m.push_back(Item(cmd::kMenuDivider, "|").Grayed());
   AddOperationsMenu(m);

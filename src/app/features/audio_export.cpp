@@ -81,7 +81,7 @@ void AudioExport::Fail(const std::string& path, const std::string& why) {
 }
 
 void AudioExport::ExportFromDialog() {
-  if (parts_.Playing()) return;
+  if (gate_.Playing()) return;
   ExportSettings choices = remembered_;
   for (int t = 0; t < kTrackCount; ++t)
     choices.muted[static_cast<size_t>(t)] =

@@ -11,8 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
-#include "app/features/editor_parts.h"
+#include "app/features/dialogs.h"
+#include "app/features/edit_gate.h"
+#include "app/features/shell.h"
+#include "app/file_chooser.h"
+#include "app/message_box.h"
+#include "core/song_data.h"
 #include "dialog_models/audio_export_model.h"
 
 namespace zym::app {
@@ -42,9 +48,19 @@ class ExportProgress {
 
 class AudioExport {
  public:
+  // What the export reads and asks with; `shell` shows the InfoLine once it is done.
+  struct Parts {
+    const SongData& song;
+    const AppState& state;
+    FileChooser& files;
+    DialogPresenter& dialogs;
+    MessagePresenter& messages;
+    Shell& shell;
+  };
   // `remembered`: the choices the last export (or the settings file) left.
-  AudioExport(EditorParts& parts, ExportProgress& progress, const ExportSettings& remembered)
-      : parts_(parts), progress_(progress), remembered_(remembered) {}
+  AudioExport(const Parts& parts, EditGate& gate, ExportProgress& progress,
+              const ExportSettings& remembered)
+      : parts_(parts), gate_(gate), progress_(progress), remembered_(remembered) {}
   void Register(CommandDispatch& dispatch);
 
   // The menu command: dialog, target, render.
@@ -56,7 +72,8 @@ class AudioExport {
   std::optional<std::string> ChooseTarget(const ExportSettings& settings);
   void Fail(const std::string& path, const std::string& why);
 
-  EditorParts& parts_;
+  Parts parts_;
+  EditGate& gate_;
   ExportProgress& progress_;
   ExportSettings remembered_;
 };

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
 #include "app/features/autosave.h"
-#include "app/features/editor_parts.h"
+#include "app/features/shell.h"
 #include "app/features/song_replacement.h"
+#include "app/message_box.h"
 
 namespace zym::app {
 

@@ -1,6 +1,6 @@
 #include "app/features/default_pan_volume.h"
-#include "core/message_ids.h"
 
+#include "core/message_ids.h"
 #include "core/pvi_file.h"
 
 namespace zym::app {
@@ -11,36 +11,32 @@ void DefaultPanVolume::Register(CommandDispatch& dispatch) {
 }
 
 void DefaultPanVolume::Open() {
-  if (parts_.Playing()) return;  // the song must not change under the sequencer
-  DefaultPanVolumeModel model(parts_.song, parts_.state.current_file_name, parts_.state.untitled);
+  if (host_.Playing()) return;  // the song must not change under the sequencer
+  DefaultPanVolumeModel model(song_, state_.current_file_name, state_.untitled);
   DefaultPanVolumeRun run(model, chooser_, [this](const PanVolumeNotice& notice) {
     if (notice.why.empty())
-      parts_.messages.ShowMessage(notice.text, notice.caption, MessageStyle::Plain);
+      messages_.ShowMessage(notice.text, notice.caption, MessageStyle::Plain);
     else
-      parts_.messages.ShowFileFailure(notice.text, notice.caption, notice.file, notice.why);
+      messages_.ShowFileFailure(notice.text, notice.caption, notice.file, notice.why);
   });
-  parts_.shell.SetPlayerBarEnabled(false);
-  parts_.shell.SetToolWindowsEnabled(false);
-  parts_.dialogs.Run(run);
-  parts_.shell.SetToolWindowsEnabled(true);
-  parts_.shell.SetPlayerBarEnabled(true);
+  host_.RunModal(run, WhileOpen::kToolWindowsOff);
 }
 
 bool DefaultPanVolume::SongFileLoaded(const std::string& path) {
-  if (!parts_.state.IsOn(Pref::Autosave) || !LoadPviBesideSong(parts_.song, path)) return false;
-  parts_.state.known_files.Remember(*AutomaticPviPath(path));
+  if (!state_.IsOn(Pref::Autosave) || !LoadPviBesideSong(song_, path)) return false;
+  state_.known_files.Remember(*AutomaticPviPath(path));
   return true;
 }
 
 bool DefaultPanVolume::SongFileSaved(const std::string& path) {
-  if (!parts_.state.IsOn(Pref::Autosave)) return false;
+  if (!state_.IsOn(Pref::Autosave)) return false;
   const std::optional<std::string> pvi = AutomaticPviPath(path);
   if (!pvi) return false;
   // A .pvi that another program changed since this editor read or wrote it is not replaced
   // unasked; Save As writes the song's defaults to another file instead.
   std::string target = *pvi;
-  if (parts_.state.known_files.ChangedByOthers(target)) {
-    switch (parts_.messages.AskAboutChangedFile(target)) {
+  if (state_.known_files.ChangedByOthers(target)) {
+    switch (messages_.AskAboutChangedFile(target)) {
       case ChangedFileAnswer::kOverwrite:
         break;
       case ChangedFileAnswer::kSaveAs:
@@ -54,8 +50,8 @@ bool DefaultPanVolume::SongFileSaved(const std::string& path) {
         return false;
     }
   }
-  if (WritePviFile(target, DefaultsOf(parts_.song), path) != PviStatus::kOk) return false;
-  parts_.state.known_files.Remember(target);
+  if (WritePviFile(target, DefaultsOf(song_), path) != PviStatus::kOk) return false;
+  state_.known_files.Remember(target);
   return true;
 }
 

@@ -12,7 +12,9 @@
 #include "app/commands/command_dispatch.h"
 #include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
-#include "app/features/editor_parts.h"
+#include "app/features/song_dialog_host.h"
+#include "app/message_box.h"
+#include "core/song_data.h"
 #include "dialog_models/default_pan_volume_model.h"
 
 namespace zym::app {
@@ -21,8 +23,11 @@ class DefaultPanVolume {
  public:
   static constexpr int kCommand = cmd::kDefaultPanVolumeDialog;
 
-  // `chooser` runs the open and save dialogs of ".pvi" files (the Qt editor: QFileDialog).
-  DefaultPanVolume(EditorParts& parts, PviChooser& chooser) : parts_(parts), chooser_(chooser) {}
+  // `chooser` runs the open and save dialogs of ".pvi" files (the Qt editor: QFileDialog);
+  // `messages` shows the dialog's notices and asks before a changed .pvi file is replaced.
+  DefaultPanVolume(SongData& song, AppState& state, MessagePresenter& messages,
+                   SongDialogHost& host, PviChooser& chooser)
+      : song_(song), state_(state), messages_(messages), host_(host), chooser_(chooser) {}
   void Register(CommandDispatch& dispatch);
   // Runs the dialog modally; refused while the song plays.
   void Open();
@@ -35,7 +40,10 @@ class DefaultPanVolume {
   bool SongFileSaved(const std::string& path);
 
  private:
-  EditorParts& parts_;
+  SongData& song_;
+  AppState& state_;
+  MessagePresenter& messages_;
+  SongDialogHost& host_;
   PviChooser& chooser_;
 };
 

@@ -11,13 +11,15 @@
 #include "app/app_state.h"
 #include "app/features/edit_gate.h"
 #include "app/features/edit_toolbar_model.h"
-#include "app/features/editor_parts.h"
 #include "app/features/history.h"
 #include "app/features/keyboard_piano.h"
+#include "app/features/shell.h"
 #include "app/features/track_bar_model.h"
 #include "core/selection.h"
 #include "core/song_listener.h"
+#include "sound/sound_engine.h"
 #include "view/mouse_editing.h"
+#include "view/score_renderer.h"
 #include "view/score_view.h"
 
 namespace zym::app {
@@ -255,7 +257,17 @@ class EditToolbarLinks final : public EditToolbarHost {
 
 class EditorLinks {
  public:
-  EditorLinks(EditorParts& p, EditGate& gate, History& history)
+  // The parts whose listeners these are, and those the listeners call on.
+  struct Parts {
+    SongData& song;
+    ScoreView& view;
+    ScoreRenderer& renderer;
+    Selection& selection;
+    SoundEngine& engine;
+    AppState& state;
+    Shell& shell;
+  };
+  EditorLinks(const Parts& p, EditGate& gate, History& history)
       : song(p.song, p.view, p.renderer, p.engine, p.shell, linked_),
         view(p.shell, gate, song),
         selection(p.renderer, p.view, p.shell, gate, linked_),

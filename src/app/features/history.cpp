@@ -112,7 +112,7 @@ void History::Clear() {
 void History::AfterStep() {
   const SongInfo& info = song_.info;
   renderer_.RebuildGridPictures(info.beats_per_measure, info.steps_per_beat);
-  view_.SetStepLimit(info.StepsPerMeasure() * 256);
+  view_.SetStepLimit(info.ScoreExtent());
   shell_.ShowWait(info.wait);
   gate_.Redraw();
 }

@@ -5,7 +5,7 @@
 #include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
 #include "app/features/edit_gate.h"
-#include "app/features/editor_parts.h"
+#include "app/features/shell.h"
 #include "core/song_data.h"
 #include "view/score_renderer.h"
 #include "view/score_view.h"

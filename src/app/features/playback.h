@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
-#include "app/features/editor_parts.h"
+#include "app/features/shell.h"
 #include "core/song_data.h"
 #include "sound/playback_display.h"
 #include "sound/sound_engine.h"

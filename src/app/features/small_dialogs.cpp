@@ -13,18 +13,9 @@ void SmallDialogs::Register(CommandDispatch& dispatch) {
   dispatch.Register(cmd::kThemesDialog, [this](const CommandInfo&) { OpenThemes(); });
 }
 
-DialogAnswer SmallDialogs::RunModal(DialogModel& model) {
-  parts_.shell.SetPlayerBarEnabled(false);
-  parts_.shell.SetToolWindowsEnabled(false);
-  const DialogAnswer answer = parts_.dialogs.Run(model);
-  parts_.shell.SetToolWindowsEnabled(true);
-  parts_.shell.SetPlayerBarEnabled(true);
-  return answer;
-}
-
 void SmallDialogs::OpenMemoryUsage() {
   MemoryUsageRun run(parts_.song);
-  RunModal(run);
+  host_.RunModal(run, WhileOpen::kToolWindowsOff);
 }
 
 void SmallDialogs::ShowHelp() {
@@ -35,7 +26,7 @@ void SmallDialogs::OpenAbout() {
   const auto play = [this] { parts_.engine.PlayResourceSound(kAboutSound); };
   play();
   AboutRun run(play);
-  RunModal(run);
+  host_.RunModal(run, WhileOpen::kToolWindowsOff);
 }
 
 void SmallDialogs::OpenThemesFolder() {
@@ -48,7 +39,7 @@ void SmallDialogs::OpenThemesFolder() {
 void SmallDialogs::OpenThemes() {
   ThemesModel themes(themes_folder_);
   ThemesRun run(themes, [this] { OpenThemesFolder(); });
-  if (RunModal(run) != DialogAnswer::kOk) return;
+  if (host_.RunModal(run, WhileOpen::kToolWindowsOff) != DialogAnswer::kOk) return;
   if (const auto path = themes.ChosenThemePath(parts_.state.theme_path)) ApplyTheme(*path);
 }
 

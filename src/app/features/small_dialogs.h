@@ -8,14 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
 #include "app/commands/command_ids.h"
 #include "app/features/dialogs.h"
-#include "app/features/editor_parts.h"
+#include "app/features/shell.h"
+#include "app/features/song_dialog_host.h"
 #include "app/features/themes.h"
 #include "core/song_data.h"
 #include "dialog_models/about_model.h"
 #include "dialog_models/memory_usage_model.h"
+#include "sound/sound_engine.h"
+#include "view/score_renderer.h"
+#include "view/score_view.h"
 
 namespace zym::app {
 
@@ -27,9 +32,19 @@ std::string FolderNotOpenedText(const std::string& folder);
 
 class SmallDialogs final {
  public:
+  // What the dialogs read and a theme switch changes; `shell` has the help window, the file
+  // manager, the tool windows' pictures and the InfoLine.
+  struct Parts {
+    const SongData& song;
+    SoundEngine& engine;
+    AppState& state;
+    ScoreRenderer& renderer;
+    const ScoreView& view;
+    Shell& shell;
+  };
   // `themes_folder`: where the theme folders lie (PrepareThemesFolder at start-up).
-  SmallDialogs(EditorParts& parts, std::string themes_folder)
-      : parts_(parts), themes_folder_(std::move(themes_folder)) {}
+  SmallDialogs(const Parts& parts, SongDialogHost& host, std::string themes_folder)
+      : parts_(parts), host_(host), themes_folder_(std::move(themes_folder)) {}
   // 40017 Memory Usage, 40100 and 40268 Help, 40018 About, 40290 Themes.
   void Register(CommandDispatch& dispatch);
 
@@ -45,11 +60,10 @@ class SmallDialogs final {
   const std::string& ThemesFolder() const { return themes_folder_; }
 
  private:
-  // A modal dialog with every tool window off.
-  DialogAnswer RunModal(DialogModel& model);
   void OpenThemesFolder();
 
-  EditorParts& parts_;
+  Parts parts_;
+  SongDialogHost& host_;
   std::string themes_folder_;
 };
 

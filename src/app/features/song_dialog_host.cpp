@@ -2,15 +2,15 @@
 
 namespace zym::app {
 
-DialogAnswer PartsDialogHost::RunModal(DialogModel& model, WhileOpen off,
-                                       const std::function<void(DialogAnswer)>& closed) {
+DialogAnswer EditorDialogHost::RunModal(DialogModel& model, WhileOpen off,
+                                        const std::function<void(DialogAnswer)>& closed) {
   const bool tool_windows = off == WhileOpen::kToolWindowsOff;
-  parts_.shell.SetPlayerBarEnabled(false);
-  if (tool_windows) parts_.shell.SetToolWindowsEnabled(false);
-  const DialogAnswer answer = parts_.dialogs.Run(model);
+  shell_.SetPlayerBarEnabled(false);
+  if (tool_windows) shell_.SetToolWindowsEnabled(false);
+  const DialogAnswer answer = dialogs_.Run(model);
   if (closed) closed(answer);
-  if (tool_windows) parts_.shell.SetToolWindowsEnabled(true);
-  parts_.shell.SetPlayerBarEnabled(true);
+  if (tool_windows) shell_.SetToolWindowsEnabled(true);
+  shell_.SetPlayerBarEnabled(true);
   return answer;
 }
 

@@ -1,13 +1,15 @@
-// What the song dialogs' features (range dialogs, Song Properties, Instruments) ask of the
-// editor, so that each takes this and the few parts it edits rather than every part of the
-// editor. UI thread.
+// What the dialogs' features (range dialogs, Song Properties, Instruments, the small dialogs,
+// Default Pan/Volume) ask of the editor, so that each takes this and the few parts it edits
+// rather than every part of the editor. UI thread.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "app/features/dialogs.h"
-#include "app/features/editor_parts.h"
+#include "app/features/edit_gate.h"
+#include "app/features/shell.h"
+#include "app/message_box.h"
 
 namespace zym::app {
 
@@ -33,22 +35,27 @@ class SongDialogHost {
   virtual void Redraw() = 0;
 };
 
-// The host over the editor's parts.
-class PartsDialogHost final : public SongDialogHost {
+// The host over the editor's windows, dialogs and message boxes.
+class EditorDialogHost final : public SongDialogHost {
  public:
-  explicit PartsDialogHost(EditorParts& parts) : parts_(parts) {}
-  bool Playing() const override { return parts_.Playing(); }
+  EditorDialogHost(Shell& shell, DialogPresenter& dialogs, MessagePresenter& messages,
+                   EditGate& gate)
+      : shell_(shell), dialogs_(dialogs), messages_(messages), gate_(gate) {}
+  bool Playing() const override { return gate_.Playing(); }
   DialogAnswer RunModal(DialogModel& model, WhileOpen off,
                         const std::function<void(DialogAnswer)>& closed = {}) override;
   void ShowMessage(int text, int caption) override {
-    parts_.messages.ShowMessage(text, caption, MessageStyle::Plain);
+    messages_.ShowMessage(text, caption, MessageStyle::Plain);
   }
-  void ShowInfo(const std::string& text) override { parts_.shell.ShowInfo(text); }
-  std::string PlayerMeasureText() const override { return parts_.shell.PlayerMeasureText(); }
-  void Redraw() override { parts_.Redraw(); }
+  void ShowInfo(const std::string& text) override { shell_.ShowInfo(text); }
+  std::string PlayerMeasureText() const override { return shell_.PlayerMeasureText(); }
+  void Redraw() override { gate_.Redraw(); }
 
  private:
-  EditorParts& parts_;
+  Shell& shell_;
+  DialogPresenter& dialogs_;
+  MessagePresenter& messages_;
+  EditGate& gate_;
 };
 
 }  // namespace zym::app

@@ -126,7 +126,7 @@ void SongFiles::AddRecent(const std::string& path) {
 void SongFiles::AfterSongReplaced() {
   ClearSelection(parts_.selection, ClearReason::kSongReplaced);
   parts_.shell.ShowWait(parts_.song.info.wait);
-  parts_.Redraw();
+  gate_.Redraw();
   parts_.state.ResetMidiPrograms();
   ResetPrograms(parts_.midi);
 }
@@ -140,7 +140,7 @@ void SongFiles::ShowFailure(const FileResult& result, const std::string& path) {
 }
 
 void SongFiles::FilesDropped(const std::vector<std::string>& paths) {
-  if (paths.empty() || parts_.Playing()) return;
+  if (paths.empty() || gate_.Playing()) return;
   parts_.shell.RaiseMainWindow();
   if (!AskBeforeDropping(msg::kAskBeforeLoad, caption::kLoad)) return;
   // Only the first file counts; its name is taken whole, however long.
@@ -150,7 +150,7 @@ void SongFiles::FilesDropped(const std::vector<std::string>& paths) {
     return;
   }
   LoadSongFile(parts_.state.work_path);
-  parts_.Redraw();
+  gate_.Redraw();
 }
 
 bool SongFiles::Save() {
@@ -232,7 +232,7 @@ void SongFiles::LoadCommandLineSong(const std::string& command_line) {
     ShowFailure(result, path);
     state.ResetFileName();
     ResetSong(parts_.song);
-    parts_.Redraw();
+    gate_.Redraw();
     return;
   }
   state.UpdateTitle(false);
@@ -240,7 +240,7 @@ void SongFiles::LoadCommandLineSong(const std::string& command_line) {
   if (song_replaced_) song_replaced_();
   ClearSelection(parts_.selection, ClearReason::kSongReplaced);
   parts_.shell.ShowWait(parts_.song.info.wait);
-  parts_.Redraw();
+  gate_.Redraw();
 }
 
 }  // namespace zym::app

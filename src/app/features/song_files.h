@@ -7,10 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/commands/command_dispatch.h"
-#include "app/features/editor_parts.h"
+#include "app/features/dialogs.h"
+#include "app/features/edit_gate.h"
 #include "app/features/history.h"
+#include "app/features/shell.h"
+#include "app/file_chooser.h"
+#include "app/message_box.h"
+#include "app/recent_files.h"
 #include "core/file_result.h"
+#include "core/selection.h"
+#include "core/song_data.h"
+#include "midi/midi_options.h"
+#include "sound/sound_engine.h"
+#include "view/score_view.h"
 
 namespace zym::app {
 
@@ -18,8 +29,23 @@ class Playback;
 
 class SongFiles {
  public:
-  SongFiles(EditorParts& parts, History& history, Playback& playback)
-      : parts_(parts), history_(history), playback_(playback) {}
+  // What a new, opened or saved song changes, and what asks the user: `files` and `dialogs`
+  // choose the files and the MIDI export's options.
+  struct Parts {
+    SongData& song;
+    ScoreView& view;
+    Selection& selection;
+    SoundEngine& engine;
+    AppState& state;
+    RecentFileList& recent;
+    MidiExportOptions& midi;
+    Shell& shell;
+    MessagePresenter& messages;
+    FileChooser& files;
+    DialogPresenter& dialogs;
+  };
+  SongFiles(const Parts& parts, EditGate& gate, History& history, Playback& playback)
+      : parts_(parts), gate_(gate), history_(history), playback_(playback) {}
   // Save and Save As are not among them: the autosave feature carries them out through
   // Save() and SaveAs(), since a save also ends the song's autosave.
   void Register(CommandDispatch& dispatch);
@@ -62,7 +88,8 @@ class SongFiles {
   // answer.
   ChangedFileAnswer AskIfChangedByOthers(const std::string& path);
 
-  EditorParts& parts_;
+  Parts parts_;
+  EditGate& gate_;
   History& history_;
   Playback& playback_;
   std::function<void()> song_replaced_;

@@ -12,7 +12,6 @@
 
 #include "app/commands/command_ids.h"
 #include "app/features/control_texts.h"
-#include "app/features/editor_parts.h"
 #include "app/features/themes.h"
 #include "app/menu_help.h"
 #include "app/qt/accessible_names.h"
@@ -272,14 +271,28 @@ void Editor::FinishStart(const std::string& command_line, bool show) {
 void Editor::BuildFeatures(bool expects_device) {
   shell_ = std::make_unique<QtShell>(*window_, *menu_, *player_, *track_window_, *edit_window_,
                                      *playback_timer_);
-  parts_.reset(new EditorParts{*song_, view_, renderer_, selection_, engine_, state_, recent_,
-                               midi_, *shell_, *options_.messages, *options_.files,
-                               *options_.dialogs});
-  features_ = std::make_unique<EditorFeatures>(
-      *parts_,
-      FeatureSetup{window_.get(), *menu_, *shell_, *options_.export_progress, *options_.pvi_files,
-                   options_.midi_input, settings_.audio_export, themes_folder_,
-                   options_.autosave_folder, expects_device, HasSoundDevice()});
+  features_ = std::make_unique<EditorFeatures>(FeatureSetup{*song_,
+                                                            view_,
+                                                            renderer_,
+                                                            selection_,
+                                                            engine_,
+                                                            state_,
+                                                            recent_,
+                                                            midi_,
+                                                            *options_.messages,
+                                                            *options_.files,
+                                                            *options_.dialogs,
+                                                            window_.get(),
+                                                            *menu_,
+                                                            *shell_,
+                                                            *options_.export_progress,
+                                                            *options_.pvi_files,
+                                                            options_.midi_input,
+                                                            settings_.audio_export,
+                                                            themes_folder_,
+                                                            options_.autosave_folder,
+                                                            expects_device,
+                                                            HasSoundDevice()});
   mouse_ = std::make_unique<ScoreMouse>(features_->mouse, features_->playback, *shell_, *window_,
                                         view_, *song_);
   RegisterCommands();

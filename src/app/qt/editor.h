@@ -47,7 +47,6 @@ class ScoreMouse;
 class StepInput;
 class TrackBarModel;
 struct EditorFeatures;
-struct EditorParts;
 
 // Whether the editor opens the sound device; without one the engine is driven by nobody
 // (tests), the commands still run and playback still starts and stops.
@@ -197,7 +196,6 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
 
   // The features, made once the windows exist; each holds references to the parts above.
   CommandDispatch dispatch_;
-  std::unique_ptr<EditorParts> parts_;
   std::unique_ptr<EditorFeatures> features_;
   std::unique_ptr<ScoreMouse> mouse_;  // the mouse handlers' one adapter
   std::string themes_folder_;

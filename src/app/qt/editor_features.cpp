@@ -51,44 +51,44 @@ class AutosaveLoop final : public AutosaveHost {
 
 }  // namespace
 
-EditorFeatures::EditorFeatures(EditorParts& p, const FeatureSetup& setup)
-    : parts(p),
-      gate(parts),
-      replacement(parts.song, parts.view, parts.engine, parts.selection, parts.state, parts.midi,
-                  parts.shell, gate),
-      history(parts.song, parts.state, parts.shell, parts.renderer, parts.view, gate),
-      links(parts, gate, history),
-      playback(parts.song, parts.view, parts.engine, parts.state, parts.shell, links.song,
-               setup.expects_device),
-      files(parts, history, playback),
-      midi_import(parts.song, parts.state, parts.engine, parts.files, parts.dialogs, parts.messages,
-                  replacement, history, files),
-      audio_export(parts, setup.export_progress, setup.audio_export),
-      edit({parts.song, parts.selection, parts.view, parts.engine, parts.state, parts.recent,
-            parts.messages, parts.shell},
-           gate, history),
-      track_bar(parts.song, parts.selection, links.track_bar),
-      mouse(parts.song, parts.view, parts.renderer, parts.selection, links.mouse),
+EditorFeatures::EditorFeatures(const FeatureSetup& s)
+    : gate(s.engine, s.state, s.renderer, s.view, s.shell),
+      replacement(s.song, s.view, s.engine, s.selection, s.state, s.midi, s.shell, gate),
+      history(s.song, s.state, s.shell, s.renderer, s.view, gate),
+      links({s.song, s.view, s.renderer, s.selection, s.engine, s.state, s.shell}, gate, history),
+      playback(s.song, s.view, s.engine, s.state, s.shell, links.song, s.expects_device),
+      files({s.song, s.view, s.selection, s.engine, s.state, s.recent, s.midi, s.shell, s.messages,
+             s.files, s.dialogs},
+            gate, history, playback),
+      midi_import(s.song, s.state, s.engine, s.files, s.dialogs, s.messages, replacement, history,
+                  files),
+      audio_export({s.song, s.state, s.files, s.dialogs, s.messages, s.shell}, gate,
+                   s.export_progress, s.audio_export),
+      edit({s.song, s.selection, s.view, s.engine, s.state, s.recent, s.messages, s.shell}, gate,
+           history),
+      track_bar(s.song, s.selection, links.track_bar),
+      mouse(s.song, s.view, s.renderer, s.selection, links.mouse),
       piano(links.piano),
-      step_input(parts.song, parts.view, parts.engine, gate, history,
+      step_input(s.song, s.view, s.engine, gate, history,
                  [this](bool muted) { links.MutePreviews(muted); }),
-      edit_toolbar(parts.song, parts.selection, parts.view, parts.state, links.edit_toolbar),
-      dialog_host(parts),
-      range_dialogs(parts.song, parts.selection, parts.engine, dialog_host, history),
-      song_properties(parts.song, dialog_host, history),
-      instruments(parts.song, parts.engine, dialog_host, history),
-      small_dialogs(parts, setup.themes_folder),
-      default_pan_volume(parts, setup.pvi_files),
-      autosave_loop(std::make_unique<AutosaveLoop>(setup.window, *this)),
-      autosave(parts.song, parts.state, parts.messages, parts.shell, replacement, *autosave_loop,
-               setup.autosave_folder),
-      midi_input(parts, step_input, links, setup.window, PreferencesMenu(setup.menu),
-                 setup.midi_input),
+      edit_toolbar(s.song, s.selection, s.view, s.state, links.edit_toolbar),
+      dialog_host(s.shell, s.dialogs, s.messages, gate),
+      range_dialogs(s.song, s.selection, s.engine, dialog_host, history),
+      song_properties(s.song, dialog_host, history),
+      instruments(s.song, s.engine, dialog_host, history),
+      small_dialogs({s.song, s.engine, s.state, s.renderer, s.view, s.shell}, dialog_host,
+                    s.themes_folder),
+      default_pan_volume(s.song, s.state, s.messages, dialog_host, s.pvi_files),
+      autosave_loop(std::make_unique<AutosaveLoop>(s.window, *this)),
+      autosave(s.song, s.state, s.messages, s.shell, replacement, *autosave_loop,
+               s.autosave_folder),
+      midi_input({s.song, s.engine, s.shell, gate, step_input, links}, s.window,
+                 PreferencesMenu(s.menu), s.midi_input),
       score_keys(
-          piano, step_input, parts.song, parts.view, [this] { playback.PublishEdits(); },
-          [&shell = setup.shell](const std::string& news) { shell.Announce(news); }) {
-  playback.SetHasDevice(setup.has_device);
-  Wire(setup);
+          piano, step_input, s.song, s.view, [this] { playback.PublishEdits(); },
+          [&shell = s.shell](const std::string& news) { shell.Announce(news); }) {
+  playback.SetHasDevice(s.has_device);
+  Wire(s);
 }
 
 EditorFeatures::~EditorFeatures() = default;
@@ -100,7 +100,7 @@ void EditorFeatures::Wire(const FeatureSetup& setup) {
   };
   files.SetSongReplacedHandler(song_replaced);
   midi_import.SetSongReplacedHandler(song_replaced);
-  parts.renderer.step_cursor = &step_input;
+  setup.renderer.step_cursor = &step_input;
   links.SetDialogOpeners([this] { instruments.Open(); }, [this] { song_properties.Open(); });
   files.SetPviHooks([this](const std::string& path) { default_pan_volume.SongFileLoaded(path); },
                     [this](const std::string& path) { default_pan_volume.SongFileSaved(path); });
@@ -116,10 +116,10 @@ void EditorFeatures::Wire(const FeatureSetup& setup) {
     if (mouse.DragStart() != kUnsetPosition) mouse.LeftRelease();
   });
   setup.menu.SetEditQuery([this] { return gate.MayEditNow(); });
-  parts.song.listener = &links.song;
-  parts.view.listener = &links.view;
-  parts.selection.listener = &links.selection;
-  parts.state.listener = &links.state;
+  setup.song.listener = &links.song;
+  setup.view.listener = &links.view;
+  setup.selection.listener = &links.selection;
+  setup.state.listener = &links.state;
 }
 
 void EditorFeatures::Register(CommandDispatch& dispatch) {

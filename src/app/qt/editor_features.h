@@ -14,7 +14,6 @@
 #include "app/features/edit_gate.h"
 #include "app/features/edit_toolbar_model.h"
 #include "app/features/editor_links.h"
-#include "app/features/editor_parts.h"
 #include "app/features/history.h"
 #include "app/features/instruments.h"
 #include "app/features/keyboard_piano.h"
@@ -39,8 +38,20 @@ namespace zym::app {
 class CommandMenu;
 class QtShell;
 
-// What the features take from the editor beyond the parts.
+// What the features take from the editor: its parts, the windows' and the user's answers,
+// and how they start.
 struct FeatureSetup {
+  SongData& song;
+  ScoreView& view;
+  ScoreRenderer& renderer;
+  Selection& selection;
+  SoundEngine& engine;
+  AppState& state;
+  RecentFileList& recent;
+  MidiExportOptions& midi;
+  MessagePresenter& messages;
+  FileChooser& files;
+  DialogPresenter& dialogs;
   QWidget* window;  // owns the timers and the windows the features make
   CommandMenu& menu;
   QtShell& shell;
@@ -55,7 +66,7 @@ struct FeatureSetup {
 };
 
 struct EditorFeatures {
-  EditorFeatures(EditorParts& parts, const FeatureSetup& setup);
+  explicit EditorFeatures(const FeatureSetup& setup);
   ~EditorFeatures();
   EditorFeatures(const EditorFeatures&) = delete;
   EditorFeatures& operator=(const EditorFeatures&) = delete;
@@ -63,8 +74,7 @@ struct EditorFeatures {
   // Every feature's commands; the dispatch refuses a number twice.
   void Register(CommandDispatch& dispatch);
 
-  EditorParts& parts;
-  PartsGate gate;
+  EditorGate gate;
   SongReplacement replacement;
   History history;
   EditorLinks links;
@@ -78,7 +88,7 @@ struct EditorFeatures {
   KeyboardPiano piano;
   StepInput step_input;
   EditToolbarModel edit_toolbar;
-  PartsDialogHost dialog_host;
+  EditorDialogHost dialog_host;
   RangeDialogs range_dialogs;
   SongProperties song_properties;
   Instruments instruments;

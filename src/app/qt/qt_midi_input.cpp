@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "app/features/editor_links.h"
-#include "app/features/editor_parts.h"
 #include "app/features/step_input.h"
 #include "app/qt/command_menu.h"
 #include "core/own_texts.h"
@@ -24,9 +23,14 @@ QMenu* PreferencesMenu(const CommandMenu& menu) {
   return nullptr;
 }
 
-QtMidiInput::QtMidiInput(EditorParts& parts, StepInput& step, EditorLinks& links, QWidget* owner,
-                         QMenu* preferences, midi_in::MidiInputPort* port)
-    : parts_(parts), step_(step), links_(links) {
+QtMidiInput::QtMidiInput(const Parts& parts, QWidget* owner, QMenu* preferences,
+                         midi_in::MidiInputPort* port)
+    : song_(parts.song),
+      engine_(parts.engine),
+      shell_(parts.shell),
+      gate_(parts.gate),
+      step_(parts.step),
+      links_(parts.links) {
   if (!port) {
     own_port_ = midi_in::MakeSystemMidiInput();
     port = own_port_.get();
@@ -137,20 +141,20 @@ bool QtMidiInput::KeysAllowed() const {
   return links_.KeysAllowed();
 }
 bool QtMidiInput::Playing() const {
-  return parts_.Playing();
+  return gate_.Playing();
 }
 bool QtMidiInput::MayEdit() const {
-  return parts_.MayEditNow();
+  return gate_.MayEditNow();
 }
 int QtMidiInput::CurrentTrack() const {
   return links_.CurrentTrack();
 }
 
 void QtMidiInput::MidiNoteOn(int key, int track, int pair, int volume) {
-  parts_.engine.PianoNoteOn(key, track, kPianoFreq, pair, volume);
+  engine_.PianoNoteOn(key, track, kPianoFreq, pair, volume);
 }
 void QtMidiInput::MidiNoteOff(int key, int track, int pair) {
-  parts_.engine.PianoNoteOff(key, track, pair);
+  engine_.PianoNoteOff(key, track, pair);
 }
 
 void QtMidiInput::MidiLitKeysChanged() {
@@ -158,11 +162,11 @@ void QtMidiInput::MidiLitKeysChanged() {
 }
 
 void QtMidiInput::ShowStatus(const std::string& text) {
-  parts_.shell.ShowInfo(text);
+  shell_.ShowInfo(text);
 }
 
 int QtMidiInput::DrawnLength() const {
-  return parts_.song.edit.drawn_length;
+  return song_.edit.drawn_length;
 }
 
 void QtMidiInput::PlaceStepNote(int32_t /*step*/, int key, int /*length*/, int volume) {

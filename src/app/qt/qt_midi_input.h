@@ -8,7 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "app/features/edit_gate.h"
 #include "app/features/midi_input.h"
+#include "app/features/shell.h"
+#include "core/song_data.h"
+#include "sound/sound_engine.h"
 
 class QAction;
 class QMenu;
@@ -18,7 +22,6 @@ class QWidget;
 
 namespace zym::app {
 
-struct EditorParts;
 class EditorLinks;
 class StepInput;
 class CommandMenu;
@@ -28,9 +31,18 @@ QMenu* PreferencesMenu(const CommandMenu& menu);
 
 class QtMidiInput final : public MidiInputHost {
  public:
+  // What the notes reach: the engine sounds them, `step` writes them, `links` answers as the
+  // keyboard piano does and lights them; `shell` shows the port's news.
+  struct Parts {
+    const SongData& song;
+    SoundEngine& engine;
+    Shell& shell;
+    EditGate& gate;
+    StepInput& step;
+    EditorLinks& links;
+  };
   // `port` null: the system's MIDI input. `preferences` is the menu the items go into.
-  QtMidiInput(EditorParts& parts, StepInput& step, EditorLinks& links, QWidget* owner,
-              QMenu* preferences, midi_in::MidiInputPort* port);
+  QtMidiInput(const Parts& parts, QWidget* owner, QMenu* preferences, midi_in::MidiInputPort* port);
   ~QtMidiInput() override;
 
   // The settings' choice; opens what it names, listens for notes and starts the port watch.
@@ -64,7 +76,10 @@ class QtMidiInput final : public MidiInputHost {
   void PlaceStepNote(int32_t step, int key, int length, int volume) override;
   void SetCursorStep(int32_t step) override;
 
-  EditorParts& parts_;
+  const SongData& song_;
+  SoundEngine& engine_;
+  Shell& shell_;
+  EditGate& gate_;
   StepInput& step_;
   EditorLinks& links_;
   std::unique_ptr<midi_in::MidiInputPort> own_port_;

@@ -11,8 +11,9 @@
 #include <QObject>
 #include <QPoint>
 
-#include "app/features/editor_parts.h"
+#include "app/app_state.h"
 #include "app/features/first_hint.h"
+#include "app/features/shell.h"
 
 class QAction;
 class QKeyEvent;

@@ -1,6 +1,5 @@
-// The parts every feature of the editor works on, and what the features ask of the window
-// shell. The Editor owns the parts and hands each feature this one bundle of references, so
-// a feature's constructor says what it needs and nothing reaches for a global. UI thread.
+// What the features ask of the windows: the Shell. The Qt editor implements it over its
+// widgets (QtShell); the headless tests record the calls. UI thread.
 #pragma once
 
 #include <array>
@@ -8,23 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/features/dialogs.h"
-#include "app/file_chooser.h"
-#include "app/message_box.h"
 #include "app/recent_files.h"
-#include "core/selection.h"
 #include "core/song_data.h"
-#include "midi/midi_options.h"
-#include "sound/sound_engine.h"
 #include "view/mouse_editing.h"
-#include "view/score_renderer.h"
 #include "view/score_view.h"
 
 namespace zym::app {
 
-// The windows as the features see them. The Qt editor implements it over its widgets; the
-// headless tests record the calls.
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -77,35 +66,6 @@ class Shell {
   // The pointer over the score and the keys only the present moment knows (Alt, the menu key,
   // Tab), for the mouse handlers and the keys that stand for a press.
   virtual PointerState ReadPointer() const = 0;
-};
-
-struct EditorParts {
-  SongData& song;
-  ScoreView& view;
-  ScoreRenderer& renderer;
-  Selection& selection;
-  SoundEngine& engine;
-  AppState& state;
-  RecentFileList& recent;
-  MidiExportOptions& midi;
-  Shell& shell;
-  MessagePresenter& messages;
-  FileChooser& files;
-  DialogPresenter& dialogs;
-
-  bool Playing() const { return engine.Playing(); }
-  // Whether the song may change now: always while stopped; during playback only with "Edit
-  // While Playing" on and a playback started with it, whose sequencer plays published copies
-  // (every change reaches it through SoundEngine::PublishSongIfChanged, which the playback
-  // timer calls).
-  bool MayEditNow() const {
-    return !Playing() || (engine.PlaysCopies() && state.IsOn(Pref::EditWhilePlaying));
-  }
-  // The whole score drawn into the back surface and repainted.
-  void Redraw() {
-    renderer.DrawScore();
-    shell.RepaintScore(0, 0, view.client_width, view.client_height);
-  }
 };
 
 }  // namespace zym::app
