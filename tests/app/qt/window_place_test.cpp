@@ -83,8 +83,11 @@ TEST(WindowPlace, AFirstStartPutsTheToolWindowsBesideOrBelowTheMainWindow) {
     for (const QRect& t : tools) {
       EXPECT_FALSE(t.intersects(frame)) << "never over the score";
       EXPECT_TRUE(c.screen.contains(t)) << "on the screen";
-      for (const QRect& other : tools)
-        if (&other != &t) EXPECT_FALSE(t.intersects(other));
+      for (const QRect& other : tools) {
+        if (&other != &t) {
+          EXPECT_FALSE(t.intersects(other));
+        }
+      }
     }
     if (c.screen.height() >= 740) {
       EXPECT_GT(p.main.width() * p.main.height(), c.screen.width() * c.screen.height() / 2)
