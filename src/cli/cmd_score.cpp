@@ -108,9 +108,8 @@ int RunScore(std::span<const std::string> args) {
 
   auto song = std::make_unique<SongData>();
   if (!LoadSongOrReport(*song, song_path)) return kBadInput;
-  // The view stops at 256 measures; a step past them would be moved back without a word.
-  const int64_t step_limit =
-      std::min<int64_t>(int64_t{song->info.StepsPerMeasure()} * 256, INT32_MAX);
+  // The view stops at the score's end; a step past it would be moved back without a word.
+  const int64_t step_limit = song->info.ScoreExtent();
   if (step > step_limit)
     return UsageError(
         "score", "--step takes a step from 0 to " + std::to_string(step_limit) + " for this song");

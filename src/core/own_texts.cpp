@@ -155,6 +155,8 @@ constexpr std::array kTexts{
     Entry{OwnText::kEndAfterLastNote, "End after the last note's measure"},
     Entry{OwnText::kExportWholeLoop, "Export the whole loop"},
     Entry{OwnText::kExported, "Exported {}, {}"},
+    Entry{OwnText::kOpenSongsOwnFile, "is the open song's own file"},
+    Entry{OwnText::kThemesFolderNotOpened, "The themes folder could not be opened: {}"},
 };
 
 constexpr bool InOrder() {

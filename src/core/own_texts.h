@@ -153,7 +153,11 @@ enum class OwnText {
   kEndAfterLastNote,
   kExportWholeLoop,
   kExported,  // file name, duration
-  kLast = kExported,
+  // Why a file is refused as a target: an export or a .pvi never replaces the song itself.
+  kOpenSongsOwnFile,
+  // The InfoLine when the desktop could not be asked to open the themes folder.
+  kThemesFolderNotOpened,  // folder
+  kLast = kThemesFolderNotOpened,
 };
 
 // The text as written, with its "{}" fields unfilled.

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "core/atomic_file.h"
+#include "core/own_texts.h"
 
 namespace zym {
 
@@ -136,7 +137,7 @@ std::string PviProblem(PviStatus status, const std::string& system) {
     case PviStatus::kCannotOpen:
       return system.empty() ? "cannot be read" : system;
     case PviStatus::kSameAsSong:
-      return "is the open song's own file";
+      return std::string(OwnTextOf(OwnText::kOpenSongsOwnFile));
     case PviStatus::kTooLarge:
       return "is too large for a pan and volume file";
     case PviStatus::kNotANumber:

@@ -111,7 +111,7 @@ void AudioExport::ExportFromDialog() {
   const std::string input = state.untitled ? std::string() : state.current_file_name;
   // The export never replaces the song it comes from.
   if (!settings.stems && !input.empty() && SameFile(*target, input)) {
-    Fail(*target, "is the open song's own file");
+    Fail(*target, std::string(OwnTextOf(OwnText::kOpenSongsOwnFile)));
     return;
   }
   if (const std::string problem = SizeProblem(parts_.song, settings, *target); !problem.empty()) {

@@ -1,9 +1,11 @@
 #include "app/features/small_dialogs.h"
 
+#include "core/own_texts.h"
+
 namespace zym::app {
 
 std::string FolderNotOpenedText(const std::string& folder) {
-  return "The themes folder could not be opened: " + folder;
+  return FillOwnText(OwnText::kThemesFolderNotOpened, {folder});
 }
 
 void SmallDialogs::Register(CommandDispatch& dispatch) {

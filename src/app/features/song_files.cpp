@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/input_file.h"
 #include "core/message_table.h"
+#include "core/own_texts.h"
 #include "core/song_file.h"
 #include "midi/midi_writer.h"
 
@@ -204,7 +205,7 @@ void SongFiles::ExportMidi() {
   // The export never replaces the song it comes from.
   if (!state.untitled && SameFile(*path, state.current_file_name)) {
     parts_.messages.ShowFileFailure(msg::kCouldNotAccess, caption::kError, *path,
-                                    "is the open song's own file");
+                                    std::string(OwnTextOf(OwnText::kOpenSongsOwnFile)));
     return;
   }
   MidiOptionsModel options(parts_.midi, parts_.song.info);
