@@ -73,16 +73,6 @@ song = json.load(sys.stdin)
 print(song["wait"], [[e["pos"], e["key"], e["length"]] for t in song["tracks"] for e in t["events"]])'
 }
 
-# wait_notes TEXT: true once the saved song reads TEXT, within 10 s (a save under load may land
-# after the keys that asked for it have been sent).
-wait_notes() {
-  for _ in $(seq 100); do
-    [ "$(notes)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The Help menu open, a 3 typed: the menu's, not the track key (the notes stay on track 1).
 keys alt+h
 keys 3
@@ -91,14 +81,14 @@ keys z x c
 shot step_cursor
 keys ctrl+s
 wait_title "tune.zym - Zymbala 3" || fail "after saving the title reads '$(title)'"
-wait_notes "128 [[0, 33, 1], [1, 35, 1], [2, 36, 1]]" || fail "after Z X C: $(notes)"
+wait_output "128 [[0, 33, 1], [1, 35, 1], [2, 36, 1]]" notes || fail "after Z X C: $(notes)"
 "$CLI" info "$song" | /usr/bin/python3 -c '
 import json, sys
 tracks = json.load(sys.stdin)["tracks"]
 sys.exit(0 if len(tracks[0]["events"]) == 3 else 1)' || fail "the notes are not on track 1"
 keys ctrl+z ctrl+z ctrl+z
 keys ctrl+s
-wait_notes "128 []" || fail "after three undos: $(notes)"
+wait_output "128 []" notes || fail "after three undos: $(notes)"
 
 # Song Properties: a BPM typed, OK.
 keys F2
@@ -115,7 +105,7 @@ xdotool type --delay 80 150
 xdotool key --delay 80 Return
 gone "Song Properties" || fail "Song Properties stayed open"
 keys ctrl+s
-wait_notes "100 []" || fail "BPM 150 with OK gave: $(notes)"
+wait_output "100 []" notes || fail "BPM 150 with OK gave: $(notes)"
 
 keys F10
 keys Up Return

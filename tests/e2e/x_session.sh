@@ -77,14 +77,21 @@ title() {
   xdotool getwindowname "$wid"
 }
 
-# wait_title TEXT: true once the main window's title reads TEXT, within 10 s (a loaded machine
-# may take a while to act on a key).
-wait_title() {
+# wait_output TEXT COMMAND...: true once COMMAND prints TEXT, within 10 s (a loaded machine
+# may take a while to act on a key, or to finish the save it asked for).
+wait_output() {
+  local want=$1
+  shift
   for _ in $(seq 100); do
-    [ "$(title)" = "$1" ] && return 0
+    [ "$("$@")" = "$want" ] && return 0
     sleep 0.1
   done
   return 1
+}
+
+# wait_title TEXT: true once the main window's title reads TEXT.
+wait_title() {
+  wait_output "$1" title
 }
 
 # gone NAME: true once no window titled NAME is shown, within 10 s.

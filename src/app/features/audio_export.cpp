@@ -62,14 +62,14 @@ void AudioExport::Register(CommandDispatch& dispatch) {
 }
 
 std::optional<std::string> AudioExport::ChooseTarget(const ExportSettings& settings) {
-  const AppState& state = parts_.state;
+  const AppState& state = refs_.state;
   // A file named after the song for a mix; for stems a folder of that name beside it, which
   // the export makes when it is missing.
   fs::path offered(state.current_file_name);
   offered.replace_extension(settings.stems ? fs::path()
                                            : fs::path(Info(settings.container).extension));
   std::optional<std::string> path =
-      parts_.files.ChooseAudioTarget(offered.string(), settings.container, settings.stems);
+      refs_.files.ChooseAudioTarget(offered.string(), settings.container, settings.stems);
   if (!path || path->empty()) return std::nullopt;
   if (!settings.stems && fs::path(*path).extension().empty())
     *path += Info(settings.container).extension;
@@ -77,7 +77,7 @@ std::optional<std::string> AudioExport::ChooseTarget(const ExportSettings& setti
 }
 
 void AudioExport::Fail(const std::string& path, const std::string& why) {
-  parts_.messages.ShowFileFailure(msg::kCouldNotAccess, caption::kError, path, why);
+  refs_.messages.ShowFileFailure(msg::kCouldNotAccess, caption::kError, path, why);
 }
 
 void AudioExport::ExportFromDialog() {
@@ -85,24 +85,24 @@ void AudioExport::ExportFromDialog() {
   ExportSettings choices = remembered_;
   for (int t = 0; t < kTrackCount; ++t)
     choices.muted[static_cast<size_t>(t)] =
-        parts_.song.muted[static_cast<size_t>(t)].load(std::memory_order_relaxed) != 0;
-  AudioExportModel model(choices, parts_.song);
+        refs_.song.muted[static_cast<size_t>(t)].load(std::memory_order_relaxed) != 0;
+  AudioExportModel model(choices, refs_.song);
   // The model is normalised first, so that the dialog never opens on a rate it does not list.
   model.SetContainer(model.draft.container);
-  if (parts_.dialogs.Run(model) != DialogAnswer::kOk) return;
+  if (refs_.dialogs.Run(model) != DialogAnswer::kOk) return;
   if (const std::string problem = model.Problem(); !problem.empty()) {
-    parts_.messages.ShowText(std::string(kAudioExportCaption), problem);
+    refs_.messages.ShowText(std::string(kAudioExportCaption), problem);
     return;
   }
   remembered_ = model.draft;
   ExportSettings settings = EffectiveSettings(model.draft);
-  const AppState& state = parts_.state;
+  const AppState& state = refs_.state;
   settings.title =
       state.untitled ? std::string() : fs::path(state.current_file_name).stem().string();
-  if (const std::optional<int32_t> past = MeasuresPastLastNote(parts_.song))
+  if (const std::optional<int32_t> past = MeasuresPastLastNote(refs_.song))
     settings.end_at_last_note =
-        parts_.messages.AskText(
-            std::string(kAudioExportCaption), LoopPastLastNoteText(parts_.song, *past),
+        refs_.messages.AskText(
+            std::string(kAudioExportCaption), LoopPastLastNoteText(refs_.song, *past),
             std::string(OwnTextOf(OwnText::kEndAfterLastNote)),
             std::string(OwnTextOf(OwnText::kExportWholeLoop))) == MessageButton::Ok;
 
@@ -114,13 +114,13 @@ void AudioExport::ExportFromDialog() {
     Fail(*target, std::string(OwnTextOf(OwnText::kOpenSongsOwnFile)));
     return;
   }
-  if (const std::string problem = SizeProblem(parts_.song, settings, *target); !problem.empty()) {
+  if (const std::string problem = SizeProblem(refs_.song, settings, *target); !problem.empty()) {
     Fail(*target, problem);
     return;
   }
   std::error_code ec;
   const bool folder_existed = !settings.stems || fs::exists(*target, ec);
-  AudioExportJob job(parts_.song, settings, *target, input);
+  AudioExportJob job(refs_.song, settings, *target, input);
   job.Start();
   progress_.Follow(job);
   const ExportResult& result = job.Wait();
@@ -132,7 +132,7 @@ void AudioExport::ExportFromDialog() {
   if (result.status == ExportStatus::kFailed)
     Fail(result.path.empty() ? *target : result.path, result.error);
   if (result.status == ExportStatus::kDone)
-    parts_.shell.ShowInfo(ExportedText(*target, result.frames, settings.rate));
+    refs_.shell.ShowInfo(ExportedText(*target, result.frames, settings.rate));
 }
 
 }  // namespace zym::app

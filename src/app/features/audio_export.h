@@ -49,7 +49,7 @@ class ExportProgress {
 class AudioExport {
  public:
   // What the export reads and asks with; `shell` shows the InfoLine once it is done.
-  struct Parts {
+  struct Refs {
     const SongData& song;
     const AppState& state;
     FileChooser& files;
@@ -58,9 +58,9 @@ class AudioExport {
     Shell& shell;
   };
   // `remembered`: the choices the last export (or the settings file) left.
-  AudioExport(const Parts& parts, EditGate& gate, ExportProgress& progress,
+  AudioExport(const Refs& refs, EditGate& gate, ExportProgress& progress,
               const ExportSettings& remembered)
-      : parts_(parts), gate_(gate), progress_(progress), remembered_(remembered) {}
+      : refs_(refs), gate_(gate), progress_(progress), remembered_(remembered) {}
   void Register(CommandDispatch& dispatch);
 
   // The menu command: dialog, target, render.
@@ -72,7 +72,7 @@ class AudioExport {
   std::optional<std::string> ChooseTarget(const ExportSettings& settings);
   void Fail(const std::string& path, const std::string& why);
 
-  Parts parts_;
+  Refs refs_;
   EditGate& gate_;
   ExportProgress& progress_;
   ExportSettings remembered_;

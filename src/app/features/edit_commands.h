@@ -20,7 +20,7 @@ class EditCommands {
  public:
   // The parts the commands change, and `shell` for the recent list, the wait box and the
   // focus after Change Resolution.
-  struct Parts {
+  struct Refs {
     SongData& song;
     Selection& selection;
     ScoreView& view;
@@ -30,15 +30,15 @@ class EditCommands {
     MessagePresenter& messages;
     Shell& shell;
   };
-  EditCommands(const Parts& parts, EditGate& gate, History& history)
-      : song_(parts.song),
-        selection_(parts.selection),
-        view_(parts.view),
-        engine_(parts.engine),
-        state_(parts.state),
-        recent_(parts.recent),
-        messages_(parts.messages),
-        shell_(parts.shell),
+  EditCommands(const Refs& refs, EditGate& gate, History& history)
+      : song_(refs.song),
+        selection_(refs.selection),
+        view_(refs.view),
+        engine_(refs.engine),
+        state_(refs.state),
+        recent_(refs.recent),
+        messages_(refs.messages),
+        shell_(refs.shell),
         gate_(gate),
         history_(history) {}
   void Register(CommandDispatch& dispatch);

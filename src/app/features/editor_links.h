@@ -258,7 +258,7 @@ class EditToolbarLinks final : public EditToolbarHost {
 class EditorLinks {
  public:
   // The parts whose listeners these are, and those the listeners call on.
-  struct Parts {
+  struct Refs {
     SongData& song;
     ScoreView& view;
     ScoreRenderer& renderer;
@@ -267,7 +267,7 @@ class EditorLinks {
     AppState& state;
     Shell& shell;
   };
-  EditorLinks(const Parts& p, EditGate& gate, History& history)
+  EditorLinks(const Refs& p, EditGate& gate, History& history)
       : song(p.song, p.view, p.renderer, p.engine, p.shell, linked_),
         view(p.shell, gate, song),
         selection(p.renderer, p.view, p.shell, gate, linked_),

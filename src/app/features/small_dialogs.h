@@ -34,7 +34,7 @@ class SmallDialogs final {
  public:
   // What the dialogs read and a theme switch changes; `shell` has the help window, the file
   // manager, the tool windows' pictures and the InfoLine.
-  struct Parts {
+  struct Refs {
     const SongData& song;
     SoundEngine& engine;
     AppState& state;
@@ -43,8 +43,8 @@ class SmallDialogs final {
     Shell& shell;
   };
   // `themes_folder`: where the theme folders lie (PrepareThemesFolder at start-up).
-  SmallDialogs(const Parts& parts, SongDialogHost& host, std::string themes_folder)
-      : parts_(parts), host_(host), themes_folder_(std::move(themes_folder)) {}
+  SmallDialogs(const Refs& refs, SongDialogHost& host, std::string themes_folder)
+      : refs_(refs), host_(host), themes_folder_(std::move(themes_folder)) {}
   // 40017 Memory Usage, 40100 and 40268 Help, 40018 About, 40290 Themes.
   void Register(CommandDispatch& dispatch);
 
@@ -62,7 +62,7 @@ class SmallDialogs final {
  private:
   void OpenThemesFolder();
 
-  Parts parts_;
+  Refs refs_;
   SongDialogHost& host_;
   std::string themes_folder_;
 };

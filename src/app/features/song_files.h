@@ -31,7 +31,7 @@ class SongFiles {
  public:
   // What a new, opened or saved song changes, and what asks the user: `files` and `dialogs`
   // choose the files and the MIDI export's options.
-  struct Parts {
+  struct Refs {
     SongData& song;
     ScoreView& view;
     Selection& selection;
@@ -44,8 +44,8 @@ class SongFiles {
     FileChooser& files;
     DialogPresenter& dialogs;
   };
-  SongFiles(const Parts& parts, EditGate& gate, History& history, Playback& playback)
-      : parts_(parts), gate_(gate), history_(history), playback_(playback) {}
+  SongFiles(const Refs& refs, EditGate& gate, History& history, Playback& playback)
+      : refs_(refs), gate_(gate), history_(history), playback_(playback) {}
   // Save and Save As are not among them: the autosave feature carries them out through
   // Save() and SaveAs(), since a save also ends the song's autosave.
   void Register(CommandDispatch& dispatch);
@@ -88,7 +88,7 @@ class SongFiles {
   // answer.
   ChangedFileAnswer AskIfChangedByOthers(const std::string& path);
 
-  Parts parts_;
+  Refs refs_;
   EditGate& gate_;
   History& history_;
   Playback& playback_;

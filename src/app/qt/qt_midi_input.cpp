@@ -23,14 +23,14 @@ QMenu* PreferencesMenu(const CommandMenu& menu) {
   return nullptr;
 }
 
-QtMidiInput::QtMidiInput(const Parts& parts, QWidget* owner, QMenu* preferences,
+QtMidiInput::QtMidiInput(const Refs& refs, QWidget* owner, QMenu* preferences,
                          midi_in::MidiInputPort* port)
-    : song_(parts.song),
-      engine_(parts.engine),
-      shell_(parts.shell),
-      gate_(parts.gate),
-      step_(parts.step),
-      links_(parts.links) {
+    : song_(refs.song),
+      engine_(refs.engine),
+      shell_(refs.shell),
+      gate_(refs.gate),
+      step_(refs.step),
+      links_(refs.links) {
   if (!port) {
     own_port_ = midi_in::MakeSystemMidiInput();
     port = own_port_.get();

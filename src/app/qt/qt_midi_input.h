@@ -33,7 +33,7 @@ class QtMidiInput final : public MidiInputHost {
  public:
   // What the notes reach: the engine sounds them, `step` writes them, `links` answers as the
   // keyboard piano does and lights them; `shell` shows the port's news.
-  struct Parts {
+  struct Refs {
     const SongData& song;
     SoundEngine& engine;
     Shell& shell;
@@ -42,7 +42,7 @@ class QtMidiInput final : public MidiInputHost {
     EditorLinks& links;
   };
   // `port` null: the system's MIDI input. `preferences` is the menu the items go into.
-  QtMidiInput(const Parts& parts, QWidget* owner, QMenu* preferences, midi_in::MidiInputPort* port);
+  QtMidiInput(const Refs& refs, QWidget* owner, QMenu* preferences, midi_in::MidiInputPort* port);
   ~QtMidiInput() override;
 
   // The settings' choice; opens what it names, listens for notes and starts the port watch.
