@@ -1,6 +1,7 @@
 // The silent sink: renders blocks on its own thread at the pace the device would ask for, and
 // the sleep that both outputs share.
 #include <chrono>
+#include <utility>
 
 #include "sound/audio_output.h"
 
@@ -26,9 +27,21 @@ void AudioOutput::StopSleeping() {
   asleep_.store(false, std::memory_order_release);
 }
 
+void AudioOutput::OpenOnFirstSound() {
+  if (Running()) return;
+  engine_.AttachOutput(kOutputBlockFrames);
+  StartSleeping();
+  asleep_.store(true, std::memory_order_release);
+  armed_ = true;
+}
+
 void AudioOutput::Wake() {
   // The command was queued before: either the sleeper sees it, or this sees the sleep.
   std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (std::exchange(armed_, false)) {
+    OpenFirstDevice();
+    return;
+  }
   if (clock_.joinable()) {
     wakes_.fetch_add(1, std::memory_order_release);
     wakes_.notify_one();

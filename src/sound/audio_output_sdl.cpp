@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <utility>
+
 #include "sound/audio_output.h"
 
 namespace zym {
@@ -72,26 +74,31 @@ bool AudioOutput::OpenDevice(bool attach) {
 
 bool AudioOutput::OpenSoundDevice() {
   if (Running()) return HasDevice();
+  // From here on the engine's calls go through its ring, before any callback can run.
+  engine_.AttachOutput(kOutputBlockFrames);
+  StartSleeping();
+  return OpenFirstDevice();
+}
+
+bool AudioOutput::OpenFirstDevice() {
   const Sdl* sdl = LoadedSdl();
   // SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads; the
   // program decides what those signals do.
   if (sdl) sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    // From here on the engine's calls go through its ring, before any callback can run.
-    engine_.AttachOutput(kOutputBlockFrames);
-    StartSleeping();
     std::lock_guard lock(device_mutex_);
     if (OpenDevice()) {
       has_device_ = true;
       keeper_stopping_.store(false, std::memory_order_release);
       keeper_ = std::thread([this] { KeeperLoop(); });
+      if (opened_) opened_(true);
       return true;
     }
-    engine_.DetachOutput();
-    StopSleeping();
     sdl->QuitSubSystem(SDL_INIT_AUDIO);
   }
+  asleep_.store(false, std::memory_order_release);
   StartClock();
+  if (opened_) opened_(false);
   return false;
 }
 
@@ -117,6 +124,10 @@ void AudioOutput::KeeperLoop() {
 }
 
 void AudioOutput::CloseSoundDevice() {
+  if (std::exchange(armed_, false)) {
+    engine_.DetachOutput();
+    StopSleeping();
+  }
   if (keeper_.joinable()) {
     keeper_stopping_.store(true, std::memory_order_release);
     idle_turns_.fetch_add(1, std::memory_order_release);

@@ -96,6 +96,54 @@ TEST(PlaybackSleep, SilentSinkSleepsWhenIdleAndANoteWakesItAtOnceWithoutAClick) 
   EXPECT_FALSE(output.Running());
 }
 
+// Opened for the first sound: until then neither a device nor the sink's clock runs; the
+// first note then opens the sink and is heard from its first block, from silence.
+TEST(PlaybackSleep, OpenedOnFirstSoundNothingRunsUntilANoteWhichThenSoundsAtOnce) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto song = NewSong();
+  auto engine = EngineFor(*song);
+  AudioOutput output(*engine);
+  Recording recording;
+  output.SetSinkTap([&](const int16_t* block, int frames) { recording.Add(block, frames); });
+  int opened = 0;
+  output.SetOpenedHandler([&](bool has_device) {
+    ++opened;
+    EXPECT_FALSE(has_device);
+  });
+  output.OpenOnFirstSound();
+  EXPECT_TRUE(output.Running());
+  EXPECT_TRUE(output.Asleep());
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(recording.Size(), 0u);
+  EXPECT_EQ(opened, 0) << "opened before anything sounded";
+
+  engine->PianoNoteOn(45, 0, 1000, 0);
+  EXPECT_EQ(opened, 1);
+  const int frames = 4800;
+  ASSERT_TRUE(WaitFor([&] { return recording.Size() >= 2 * frames; }, 2s));
+  const std::vector<int16_t> heard = recording.Take();
+  const size_t onset = FirstSound(heard);
+  ASSERT_LT(onset, heard.size()) << "the note made no sound";
+  EXPECT_LE(onset / 2, static_cast<size_t>(kRate / 50));
+  const std::vector<int16_t> expected = NoteFromSilence(*song, frames, false);
+  EXPECT_TRUE(std::equal(expected.begin() + static_cast<std::ptrdiff_t>(FirstSound(expected)),
+                         expected.end(), heard.begin() + static_cast<std::ptrdiff_t>(onset)));
+  engine->PianoNoteOff(45, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return output.Asleep(); }, 3s));
+  output.CloseSoundDevice();
+  EXPECT_FALSE(output.Running());
+  recording.Take();
+
+  // Closed before anything sounded: the engine acts on its calls at once again.
+  AudioOutput unused(*engine);
+  unused.OpenOnFirstSound();
+  unused.CloseSoundDevice();
+  EXPECT_FALSE(unused.Running());
+  engine->PianoNoteOn(45, 0, 1000, 0);
+  EXPECT_EQ(recording.Size(), 0u);
+  engine->PianoNoteOff(45, 0, 0);
+}
+
 #ifdef ZYM_HAVE_SDL2
 TEST(PlaybackSleep, DeviceClosesWhenIdleAndReopensForANote) {
   TempDir dir;

@@ -76,7 +76,7 @@ void Editor::Start(const std::string& command_line, bool show) {
   MakeMainWindow();
   BeforeFirstPaint(window_->Score(), [this] { renderer_.ReleaseDrawing(); });
   LoadPictures();
-  OpenSound(expects_device, !show);
+  OpenSound(expects_device);
   MakeToolWindows();
   BuildFeatures(expects_device);
   WatchApplication();
@@ -156,21 +156,20 @@ void Editor::LoadPictures() {
   renderer_.LoadScoreBitmaps();
 }
 
-void Editor::OpenSound(bool expects_device, bool open_now) {
+void Editor::OpenSound(bool expects_device) {
   if (expects_device) {
     output_ = std::make_unique<AudioOutput>(engine_);
     if (options_.sink_tap) output_->SetSinkTap(options_.sink_tap);
-    if (open_now) OpenSoundDevice();
+    output_->SetOpenedHandler([this](bool has_device) {
+      if (!has_device) std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
+      if (features_) features_->playback.SetHasDevice(has_device);
+    });
+    // Most starts are looked at before anything is played: the sound libraries and the
+    // device wait for the first sound, as the band-limiting of the voices does.
+    output_->OpenOnFirstSound();
   }
   engine_.LoadWaveTable();
-  // The band-limiting of the voices waits until the window is painted.
   engine_.DeferVoiceBuilds(true);
-}
-
-void Editor::OpenSoundDevice() {
-  if (output_ && !output_->OpenSoundDevice())
-    std::fprintf(stderr, "zymbala: no sound device; playback is silent\n");
-  if (features_) features_->playback.SetHasDevice(HasSoundDevice());
 }
 
 void Editor::MakeToolWindows() {
@@ -256,15 +255,9 @@ void Editor::FinishStart(const std::string& command_line, bool show) {
   window_->Score()->setFocus();
   renderer_.ReleaseDrawing();
   if (show) {
-    // The sound system's start (its driver, the desktop bus) waits for the window too; no
-    // note can be asked for before it is shown.
     AfterFirstPaint(window_->Score(), [this, &midi_input] {
-      OpenSoundDevice();
       midi_input.Start(settings_.midi_input_port, settings_.midi_step_input);
-      engine_.BuildPendingVoices(song_.get());
     });
-  } else {
-    engine_.BuildPendingVoices(song_.get());
   }
 }
 

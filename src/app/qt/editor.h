@@ -152,8 +152,7 @@ class Editor final : public ui::ScoreInput, public MainWindowHost {
   void LoadSettings();
   void MakeMainWindow();
   void LoadPictures();
-  void OpenSound(bool expects_device, bool open_now);
-  void OpenSoundDevice();
+  void OpenSound(bool expects_device);
   void MakeToolWindows();
   void BuildFeatures(bool expects_device);
   void WatchApplication();

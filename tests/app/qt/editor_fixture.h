@@ -114,6 +114,11 @@ inline std::string ReadText(const std::string& path) {
 
 class EditorTest : public ::testing::Test {
  protected:
+  // The sound opens at its first use, so a driver a test names holds until its editor goes.
+  void TearDown() override {
+    editor.reset();
+    unsetenv("SDL_AUDIODRIVER");
+  }
   std::string SettingsFile() const { return dir.File("zymbala.ini"); }
   std::string AutosaveFolder() const { return dir.File("autosave"); }
   void WriteSettings(const std::string& text) { std::ofstream(SettingsFile()) << text; }
@@ -159,7 +164,6 @@ class EditorTest : public ::testing::Test {
     options.files = &files;
     editor = std::make_unique<Editor>(options);
     editor->Start(DemoSongPath(), false);
-    unsetenv("SDL_AUDIODRIVER");
   }
 
   std::string Title() const { return editor->Window().windowTitle().toStdString(); }

@@ -29,7 +29,6 @@ class EditorIdleTest : public EditorTest {
     };
     editor = std::make_unique<Editor>(options);
     editor->Start(DemoSongPath(), false);
-    unsetenv("SDL_AUDIODRIVER");
   }
   std::vector<QTimer*> ActiveTimers() const {
     std::vector<QTimer*> active;
