@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -26,13 +27,34 @@ QAccessibleInterface* ScoreAccessible(const QString& /*class_name*/, QObject* ob
 
 }  // namespace
 
-ScoreWidget::ScoreWidget(const Surface& back, ScoreInput& input, QWidget* parent)
-    : QWidget(parent), back_(back), input_(input) {
+Surface PaintedPixels(QPainter& painter, QSize size) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image || size.isEmpty()) return {};
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return {};
+  // One device pixel a score pixel, at a whole-pixel place: anything else is enlarged.
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || image->devicePixelRatio() != 1.0) return {};
+  const QPoint at(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  if (at.x() != t.dx() || at.y() != t.dy()) return {};
+  if (!image->rect().contains(QRect(at, size))) return {};
+  const qsizetype stride = image->bytesPerLine() / 4;
+  auto* first = reinterpret_cast<uint32_t*>(image->bits() + at.y() * image->bytesPerLine()) +
+                at.x();
+  return Surface::Borrow(first, size.width(), size.height(), static_cast<int32_t>(stride));
+}
+
+ScoreWidget::ScoreWidget(ScorePicture& picture, ScoreInput& input, QWidget* parent)
+    : QWidget(parent), picture_(picture), input_(input) {
   static const bool factory_installed = (QAccessible::installFactory(&ScoreAccessible), true);
   (void)factory_installed;
   setObjectName("score");
   setFocusPolicy(Qt::StrongFocus);
-  // Every pixel comes from the back surface: no background erase, no flicker.
+  // Every pixel comes from the score: no background erase, no flicker.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(1, 1);
   // Moves with no button held still reach the mouse editing (a release it missed).
@@ -86,7 +108,12 @@ bool ScoreWidget::event(QEvent* event) {
 
 void ScoreWidget::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  const QImage image = SurfaceImage(back_);
+  Surface pixels = PaintedPixels(painter, size());
+  if (!pixels.Empty()) {
+    picture_.DrawScoreOnto(pixels);
+    return;
+  }
+  const QImage image = SurfaceImage(picture_.DrawnBackSurface());
   if (image.isNull()) {
     painter.fillRect(rect(), Qt::black);
     return;

@@ -1,14 +1,15 @@
-// The main window's client area: shows the back surface and passes size, wheel, key and
-// mouse input to the editor. UI thread.
+// The main window's client area: paints the score and passes size, wheel, key and mouse
+// input to the editor. UI thread.
 #pragma once
 
 #include <cstdint>
 
 #include <QWidget>
 
-#include "view/surface.h"
+#include "view/score_picture.h"
 
 class QKeyEvent;
+class QPainter;
 
 namespace zym::ui {
 
@@ -39,7 +40,7 @@ class ScoreInput {
 
 class ScoreWidget : public QWidget {
  public:
-  ScoreWidget(const Surface& back, ScoreInput& input, QWidget* parent = nullptr);
+  ScoreWidget(ScorePicture& picture, ScoreInput& input, QWidget* parent = nullptr);
 
  protected:
   bool event(QEvent* event) override;
@@ -57,7 +58,7 @@ class ScoreWidget : public QWidget {
   // The back-surface pixel under a pointer at `at` (logical, the widget's own).
   QPoint PixelAt(QPointF at) const;
 
-  const Surface& back_;
+  ScorePicture& picture_;
   ScoreInput& input_;
 };
 
@@ -65,6 +66,10 @@ class ScoreWidget : public QWidget {
 // `ratio` device pixels per logical pixel, the widget's top-left being at `origin` (logical)
 // in its window: the pixel drawn under the pointer.
 QPoint ScorePixel(QPointF at, qreal ratio, QPointF origin = {});
+
+// The pixels a paint of `size` goes to, where the score can be drawn straight onto them: the
+// window's own buffer (or a grab's image), 32 bits a pixel and not enlarged. Empty otherwise.
+Surface PaintedPixels(QPainter& painter, QSize size);
 
 // The mouse-editing key flags of an event's buttons and modifiers.
 uint32_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

@@ -89,7 +89,7 @@ void ScoreRenderer::DrawStepCursor() {
   const int64_t x = view_.XAtStep(*step);
   if (x < KEY_COLUMN_WIDTH || x >= view_.client_width) return;
   const int32_t width = view_.note_width > 4 ? 2 : 1;
-  Fill(back_,
+  Fill(*canvas_,
        {static_cast<int32_t>(x), ROW_HEIGHT, static_cast<int32_t>(x) + width,
         view_.NoteAreaBottom()},
        kStepCursorColour);

@@ -112,7 +112,7 @@ void ScoreRenderer::DrawColumnsDirect(int slot, int32_t gx, int32_t y, int32_t t
   int64_t i = gx < clip.left ? (static_cast<int64_t>(clip.left) - gx) / w : 0;
   for (; gx + i * w < right; ++i) {
     const int32_t sx = ColumnSource(i, measure, song_.info.steps_per_beat, w);
-    Blit(back_, static_cast<int32_t>(gx + i * w), y, Picture(slot), {sx, top, sx + w, bottom},
+    Blit(*canvas_, static_cast<int32_t>(gx + i * w), y, Picture(slot), {sx, top, sx + w, bottom},
          clip);
   }
 }
@@ -123,24 +123,49 @@ void ScoreRenderer::TileStrip(const Surface& strip, int32_t gx, int32_t y, int32
   const int32_t right = std::min(view_.client_width, clip.right);
   for (int64_t x = gx; x < right; x += strip.width) {
     const int32_t at = static_cast<int32_t>(x);
-    Blit(back_, at, y, strip, {0, top, std::min(strip.width, right - at), bottom}, clip);
+    Blit(*canvas_, at, y, strip, {0, top, std::min(strip.width, right - at), bottom}, clip);
   }
 }
 
 void ScoreRenderer::Copy(int slot, int32_t x, int32_t y, Rect from) {
-  Blit(back_, x, y, Picture(slot), from);
+  Blit(*canvas_, x, y, Picture(slot), from);
 }
 
 void ScoreRenderer::DrawScore() {
-  if (held_) {
+  if (held_ || on_demand_) {
     draw_due_ = true;
     return;
   }
   if (drawing_.test_and_set(std::memory_order_acquire)) return;
   FitBackSurface();
+  DrawLayers();
+  drawing_.clear(std::memory_order_release);
+}
+
+void ScoreRenderer::DrawScoreOnto(Surface& target) {
+  if (drawing_.test_and_set(std::memory_order_acquire)) return;
+  canvas_ = &target;
+  DrawLayers();
+  canvas_ = &back_;
+  drawing_.clear(std::memory_order_release);
+}
+
+const Surface& ScoreRenderer::DrawnBackSurface() {
+  const bool small = view_.client_width > back_.width || view_.client_height > back_.height;
+  if (std::exchange(draw_due_, false) || small) {
+    const bool on_demand = std::exchange(on_demand_, false);
+    const bool held = std::exchange(held_, false);
+    DrawScore();
+    on_demand_ = on_demand;
+    held_ = held;
+  }
+  return back_;
+}
+
+void ScoreRenderer::DrawLayers() {
   const int32_t W = view_.client_width;
   const int32_t H = view_.client_height;
-  Fill(back_, {0, 0, W, H}, kBlack);
+  Fill(*canvas_, {0, 0, W, H}, kBlack);
 
   const int32_t measure = song_.info.StepsPerMeasure();
   const int32_t p = -(view_.row_offset % kKeysPerOctave) * ROW_HEIGHT;
@@ -148,15 +173,15 @@ void ScoreRenderer::DrawScore() {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
     if (!grid_strip_.Empty()) {
       for (int k = 0; k < kScoreOctaves; ++k)
-        TileStrip(grid_strip_, gx, p + kOctaveHeight * k, 0, kOctaveHeight, back_.Bounds());
+        TileStrip(grid_strip_, gx, p + kOctaveHeight * k, 0, kOctaveHeight, canvas_->Bounds());
     } else if (strip_measure_ > 0) {
       for (int k = 0; k < kScoreOctaves; ++k)
-        DrawColumnsDirect(kMusicSlot, gx, p + kOctaveHeight * k, 0, kOctaveHeight, back_.Bounds());
+        DrawColumnsDirect(kMusicSlot, gx, p + kOctaveHeight * k, 0, kOctaveHeight, canvas_->Bounds());
     }
     if (!lane_strip_.Empty())
-      TileStrip(lane_strip_, gx, H - kPanLaneTop, 0, kPanLaneTop, back_.Bounds());
+      TileStrip(lane_strip_, gx, H - kPanLaneTop, 0, kPanLaneTop, canvas_->Bounds());
     else if (strip_measure_ > 0)
-      DrawColumnsDirect(kPanSlot, gx, H - kPanLaneTop, 0, kPanLaneTop, back_.Bounds());
+      DrawColumnsDirect(kPanSlot, gx, H - kPanLaneTop, 0, kPanLaneTop, canvas_->Bounds());
   }
 
   // A key sounding from the computer keyboard lights its row, glow included.
@@ -195,11 +220,10 @@ void ScoreRenderer::DrawScore() {
     Copy(kNoteSlot, 0, H - kSelectionRowTop, {0, 208, KEY_COLUMN_WIDTH, 224});
   if (pan_label_lit) Copy(kNoteSlot, 0, H - kPanLaneTop, {0, 224, KEY_COLUMN_WIDTH, 296});
   if (volume_label_lit) Copy(kNoteSlot, 0, H - kVolumeLaneTop, {0, 296, KEY_COLUMN_WIDTH, 368});
-  drawing_.clear(std::memory_order_release);
 }
 
 void ScoreRenderer::DrawSelectionRow() {
-  if (held_) {
+  if (held_ || on_demand_) {
     draw_due_ = true;
     return;
   }

@@ -13,6 +13,7 @@
 
 #include "core/selection.h"
 #include "core/song_data.h"
+#include "view/score_picture.h"
 #include "view/score_view.h"
 #include "view/surface.h"
 
@@ -39,7 +40,7 @@ class StepCursorSource {
 };
 inline constexpr uint32_t kStepCursorColour = Rgb(0x40C8FF);
 
-class ScoreRenderer final : public ScoreDrawer {
+class ScoreRenderer final : public ScoreDrawer, public ScorePicture {
  public:
   ScoreRenderer(const SongData& song, const ScoreView& view);
 
@@ -54,9 +55,8 @@ class ScoreRenderer final : public ScoreDrawer {
   std::array<int8_t, 8> melody_order{0, 1, 2, 3, 4, 5, 6, 7};
   std::array<int8_t, 8> drum_order{8, 9, 10, 11, 12, 13, 14, 15};
 
-  // The back surface, made once at start-up as large as the larger of the screen and the
-  // saved window. DrawScore grows it when the window is made larger still, so that no
-  // drawing is lost. Qt shows it as a QImage over `pixels` (Format_RGB32), without a copy.
+  // The back surface, made at least as large as the score. DrawScore grows it when the
+  // window is made larger still, so that no drawing is lost.
   void CreateBackSurface(int32_t width, int32_t height);
   const Surface& BackSurface() const { return back_; }
   // Loads one score picture into its slot from the theme, or the built-in one. Returns false
@@ -71,6 +71,12 @@ class ScoreRenderer final : public ScoreDrawer {
 
   bool RebuildGridPictures(int beats_per_measure, int steps_per_beat) override;
   void DrawScore() override;
+  // A window that draws the score when it paints: DrawScore and DrawSelectionRow then only
+  // note that the picture is out of date, and the back surface is made only for a paint that
+  // cannot take pixels straight (an enlarged one), so the window's buffer is the only copy.
+  void PaintOnDemand(bool on) { on_demand_ = on; }
+  void DrawScoreOnto(Surface& target) override;
+  const Surface& DrawnBackSurface() override;
   // While held, the grid strips and the drawing wait; the release does what was asked, once.
   // The start-up holds them, so that settings, the window's size, the song and Step Input,
   // each asking for its own redraw, cost one before the first paint.
@@ -87,6 +93,8 @@ class ScoreRenderer final : public ScoreDrawer {
  private:
   enum class GroupStyle { kDimmed, kNormal };
   void FitBackSurface();
+  // Every layer onto the canvas.
+  void DrawLayers();
   void DrawColumnsDirect(int slot, int32_t gx, int32_t y, int32_t top, int32_t bottom, Rect clip);
   // Rows top..bottom of a grid strip, repeated from gx to the score's right edge.
   void TileStrip(const Surface& strip, int32_t gx, int32_t y, int32_t top, int32_t bottom,
@@ -106,13 +114,15 @@ class ScoreRenderer final : public ScoreDrawer {
   const ScoreView& view_;
   std::array<Surface, kPictureSlots> pictures_;
   Surface back_;
+  Surface* canvas_ = &back_;  // what the drawing goes to: the back surface, or a paint's pixels
   Surface grid_strip_;
   Surface lane_strip_;
   int32_t strip_measure_ = 0;  // the measure length the strips were made for; 0 for none
   int32_t strip_beat_ = 0;
   std::atomic_flag drawing_ = ATOMIC_FLAG_INIT;
   bool held_ = false;
-  bool draw_due_ = false;
+  bool on_demand_ = false;
+  bool draw_due_ = false;  // the back surface is out of date
   std::optional<std::pair<int, int>> grid_due_;  // beats a measure, steps a beat
 };
 

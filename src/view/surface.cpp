@@ -12,14 +12,26 @@ Surface::Surface(int32_t w, int32_t h, uint32_t colour) {
   pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), colour);
 }
 
+Surface Surface::Borrow(uint32_t* memory, int32_t w, int32_t h, int32_t stride) {
+  Surface s;
+  if (memory == nullptr || w < 1 || h < 1 || w > kMaxSurfaceSide || h > kMaxSurfaceSide ||
+      stride < w)
+    return s;
+  s.width = w;
+  s.height = h;
+  s.borrowed_ = memory;
+  s.stride_ = stride;
+  return s;
+}
+
 uint32_t Surface::At(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  return pixels[static_cast<size_t>(y) * width + x];
+  return Row(y)[x];
 }
 
 void Surface::Set(int32_t x, int32_t y, uint32_t colour) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  pixels[static_cast<size_t>(y) * width + x] = colour;
+  Row(y)[x] = colour;
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {

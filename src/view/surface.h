@@ -34,17 +34,32 @@ struct Surface {
   // 1 .. kMaxSurfaceSide.
   Surface(int32_t w, int32_t h, uint32_t colour = Rgb(0));
 
+  // `width` x `height` pixels of another owner's, rows `stride` pixels apart: the window's
+  // own buffer, which the score is then drawn into without a copy of its own. The owner keeps
+  // them in place while the surface is used; copies share them. Empty when a side is not in
+  // 1 .. kMaxSurfaceSide or `stride` is less than `width`.
+  static Surface Borrow(uint32_t* memory, int32_t w, int32_t h, int32_t stride);
+
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint32_t> pixels;  // row-major, `width` pixels a row
+  std::vector<uint32_t> pixels;  // row-major, `width` pixels a row; empty when borrowed
 
   bool Empty() const { return width <= 0 || height <= 0; }
   Rect Bounds() const { return {0, 0, width, height}; }
   // The pixel at (x, y), or 0 outside the surface.
   uint32_t At(int32_t x, int32_t y) const;
   void Set(int32_t x, int32_t y, uint32_t colour);
-  uint32_t* Row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * width; }
-  const uint32_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+  uint32_t* Row(int32_t y) { return Base() + static_cast<size_t>(y) * Stride(); }
+  const uint32_t* Row(int32_t y) const { return Base() + static_cast<size_t>(y) * Stride(); }
+  // Pixels from one row to the next.
+  size_t Stride() const { return static_cast<size_t>(borrowed_ ? stride_ : width); }
+
+ private:
+  uint32_t* Base() { return borrowed_ ? borrowed_ : pixels.data(); }
+  const uint32_t* Base() const { return borrowed_ ? borrowed_ : pixels.data(); }
+
+  uint32_t* borrowed_ = nullptr;
+  int32_t stride_ = 0;
 };
 
 // The intersection of two rectangles (empty when they do not meet).

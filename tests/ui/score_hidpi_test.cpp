@@ -135,13 +135,24 @@ class RecordingInput : public ScoreInput {
   std::vector<QPoint> presses, moves, releases;
 };
 
+// A score that is one fixed picture.
+class FixedPicture : public ScorePicture {
+ public:
+  explicit FixedPicture(const Surface& back) : back_(back) {}
+  void DrawScoreOnto(Surface& target) override { Blit(target, 0, 0, back_, back_.Bounds()); }
+  const Surface& DrawnBackSurface() override { return back_; }
+
+ private:
+  const Surface& back_;
+};
+
 // The score as the screen shows it: the back surface drawn at the ratio, in a window where
 // the score starts at logical (left, top), as below a menu bar.
 class ScoreOnScreen : public ::testing::TestWithParam<QPoint> {
  protected:
   static constexpr int kW = 23;
   static constexpr int kH = 11;
-  ScoreOnScreen() : back_(Checker(kW, kH)), widget_(back_, input_, &window_) {
+  ScoreOnScreen() : back_(Checker(kW, kH)), picture_(back_), widget_(picture_, input_, &window_) {
     const QPoint origin = GetParam();
     window_.resize(origin.x() + kW, origin.y() + kH);
     widget_.setGeometry(origin.x(), origin.y(), kW, kH);
@@ -176,6 +187,7 @@ class ScoreOnScreen : public ::testing::TestWithParam<QPoint> {
 
   QWidget window_;
   Surface back_;
+  FixedPicture picture_;
   RecordingInput input_;
   ScoreWidget widget_;
   QImage shown_;

@@ -103,7 +103,9 @@ void Editor::LoadSettings() {
 
 void Editor::MakeMainWindow() {
   view_.note_width = settings_.note_width;
-  window_ = std::make_unique<MainWindow>(renderer_.BackSurface(), *this, *this);
+  // The score is drawn as the window paints, straight into the window's own buffer.
+  renderer_.PaintOnDemand(true);
+  window_ = std::make_unique<MainWindow>(renderer_, *this, *this);
   UseOwnPresenters();
   menu_ = new CommandMenu(window_->menuBar(), window_.get(), [this](const CommandInfo& info) {
     dispatch_.Run(info);

@@ -16,7 +16,7 @@
 
 namespace zym::app {
 
-MainWindow::MainWindow(const Surface& back, ui::ScoreInput& input, MainWindowHost& host)
+MainWindow::MainWindow(ScorePicture& picture, ui::ScoreInput& input, MainWindowHost& host)
     : host_(host) {
   setObjectName("ZymbalaMain");
   setWindowTitle("Zymbala 3");
@@ -26,7 +26,7 @@ MainWindow::MainWindow(const Surface& back, ui::ScoreInput& input, MainWindowHos
   auto* grid = new QGridLayout(central);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  score_ = new ui::ScoreWidget(back, input, central);
+  score_ = new ui::ScoreWidget(picture, input, central);
   hbar_ = MakeBar(ScrollBarKind::kHorizontal);
   vbar_ = MakeBar(ScrollBarKind::kVertical);
   grid->addWidget(score_, 0, 0);

@@ -28,7 +28,7 @@ class MainWindowHost {
 
 class MainWindow : public QMainWindow {
  public:
-  MainWindow(const Surface& back, ui::ScoreInput& input, MainWindowHost& host);
+  MainWindow(ScorePicture& picture, ui::ScoreInput& input, MainWindowHost& host);
 
   ui::ScoreWidget* Score() const { return score_; }
   QScrollBar* Bar(ScrollBarKind kind) const;

@@ -1,4 +1,5 @@
 // Start-up with and without a settings file, the command line, and the exit's settings.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -135,7 +136,7 @@ TEST_F(EditorTest, AWindowSizeBeyondTheScreensIsCutToThem) {
   const QSize screens = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
   EXPECT_LE(editor->Window().width(), screens.width());
   EXPECT_LE(editor->Window().height(), screens.height());
-  EXPECT_FALSE(editor->Renderer().BackSurface().Empty()) << "the score still has its picture";
+  EXPECT_FALSE(editor->Renderer().DrawnBackSurface().Empty()) << "the score still has its picture";
 }
 
 TEST(CommandLine, QuotesAndSpaces) {
@@ -145,6 +146,25 @@ TEST(CommandLine, QuotesAndSpaces) {
   // A quoted path with more words loses only the last character.
   EXPECT_EQ(SongPathFromCommandLine("\"/m/a.zym\" -x"), "/m/a.zym\" -");
   EXPECT_EQ(JoinArguments({"/m/a", "song.zym"}), "/m/a song.zym");
+}
+
+// At one device pixel a score pixel the score is drawn straight into the window's buffer: no
+// second full-size copy of it is made, and the window shows what the renderer draws.
+TEST_F(EditorTest, ShownScoreIsDrawnIntoTheWindowWithoutABackSurface) {
+  StartShown();
+  editor->Dispatch(cmd::kZoomIn);
+  QApplication::processEvents();
+  EXPECT_TRUE(editor->Renderer().BackSurface().Empty()) << "a back surface was made";
+  const QImage shown =
+      editor->Window().Score()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const Surface& drawn = editor->Renderer().DrawnBackSurface();
+  ASSERT_GE(drawn.width, shown.width());
+  ASSERT_GE(drawn.height, shown.height());
+  int wrong = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != drawn.At(x, y)) ++wrong;
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(EditorTest, CommandLineSongIsLoaded) {

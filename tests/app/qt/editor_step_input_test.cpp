@@ -35,7 +35,7 @@ class StepInputTest : public EditorTest {
   // The pixel of the cursor's column in the back surface, halfway down the note area.
   uint32_t CursorPixel(int32_t step) const {
     const ScoreView& v = editor->View();
-    const Surface& back = editor->Renderer().BackSurface();
+    const Surface& back = editor->Renderer().DrawnBackSurface();
     return back.Row(v.NoteAreaBottom() / 2)[v.XAtStep(step)];
   }
 };
