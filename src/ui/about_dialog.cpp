@@ -46,7 +46,7 @@ AboutDialog::AboutDialog(std::function<void()> play_sound, QWidget* owner)
   icon->setAccessibleName(QString::fromUtf8(OwnTextOf(OwnText::kAboutIcon).data()));
   const Surface picture = BuiltinSurface(kIconName);
   if (!picture.Empty()) {
-    icon->setIcon(CrispIcon(picture, devicePixelRatioF()));
+    icon->setIcon(CrispIcon(picture));
     icon->setIconSize(QSize(picture.width, picture.height));
   }
   connect(icon, &QPushButton::clicked, this, [this] {

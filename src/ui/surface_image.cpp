@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace zym::ui {
 
@@ -31,15 +39,75 @@ QPixmap ScaledSurfacePixmap(const Surface& surface, int scale) {
   return pixmap;
 }
 
-QIcon CrispIcon(const Surface& surface, qreal ratio) {
+namespace {
+
+// Makes the copy for each whole scale when it is first painted at it, so that a window holds
+// only the copies of the screens it has been on (most only the 1 x one).
+class CrispIconEngine final : public QIconEngine {
+ public:
+  explicit CrispIconEngine(QImage image) : image_(std::move(image)) {}
+  QIconEngine* clone() const override { return new CrispIconEngine(*this); }
+  bool isNull() override { return image_.isNull(); }
+  QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    return image_.size().boundedTo(size);
+  }
+  // The window manager takes the sizes listed here for a window's icon.
+  QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    return {image_.size(), image_.size() * 2, image_.size() * 3};
+  }
+  // Asked by size alone: the largest whole enlargement that fits it.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (image_.isNull()) return {};
+    const int fits = std::min(size.width() / image_.width(), size.height() / image_.height());
+    QPixmap pixmap = scaledPixmap(size, mode, state, std::max(1, fits));
+    pixmap.setDevicePixelRatio(1.0);
+    return pixmap;
+  }
+  QPixmap scaledPixmap(const QSize& /*size*/, QIcon::Mode mode, QIcon::State /*state*/,
+                       qreal scale) override {
+    const int whole = PictureScale(scale);
+    const bool disabled = mode == QIcon::Disabled;
+    for (const Made& made : made_)
+      if (made.scale == whole && made.disabled == disabled) return made.pixmap;
+    QPixmap pixmap = Scaled(whole);
+    if (disabled) {
+      QStyleOption option;
+      pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+      pixmap.setDevicePixelRatio(whole);
+    }
+    made_.push_back({whole, disabled, pixmap});
+    return pixmap;
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+             QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+  }
+
+ private:
+  struct Made {
+    int scale;
+    bool disabled;
+    QPixmap pixmap;
+  };
+  QPixmap Scaled(int scale) const {
+    if (scale <= 1) return QPixmap::fromImage(image_);
+    QPixmap pixmap = QPixmap::fromImage(image_.scaled(
+        image_.width() * scale, image_.height() * scale, Qt::IgnoreAspectRatio,
+        Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+  }
+
+  QImage image_;
+  std::vector<Made> made_;
+};
+
+}  // namespace
+
+QIcon CrispIcon(const Surface& surface) {
   if (surface.Empty()) return {};
-  // Every whole factor up to 3 (and the screen's own beyond that): a window moved to a screen
-  // of another ratio then paints the copy made for it, with nothing to rebuild.
-  QIcon icon;
-  const int own = PictureScale(ratio);
-  for (int scale = 1; scale <= std::max(3, own); ++scale)
-    if (scale <= 3 || scale == own) icon.addPixmap(ScaledSurfacePixmap(surface, scale));
-  return icon;
+  return QIcon(new CrispIconEngine(SurfaceImage(surface).copy()));
 }
 
 }  // namespace zym::ui

@@ -22,8 +22,8 @@ int PictureScale(qreal ratio);
 // The surface with each pixel made a `scale` x `scale` block (no blending), marked with that
 // device pixel ratio so it keeps the surface's logical size.
 QPixmap ScaledSurfacePixmap(const Surface& surface, int scale);
-// An icon of the surface that paints the copy at PictureScale of the screen it is on, for
-// `ratio` and for any screen it is moved to.
-QIcon CrispIcon(const Surface& surface, qreal ratio);
+// An icon of the surface that paints the copy at PictureScale of the screen it is on, made
+// when first asked for, on any screen the window is moved to.
+QIcon CrispIcon(const Surface& surface);
 
 }  // namespace zym::ui

@@ -31,7 +31,7 @@ void ToolWindow::LoadPictures(std::span<const ButtonPicture> pictures,
     const LoadedPicture loaded = LoadButtonBitmap(theme_path, p.name, p.width, p.height);
     if (loaded.picture.Empty()) continue;  // the text label stays
     button->setText({});
-    button->setIcon(CrispIcon(loaded.picture, devicePixelRatioF()));
+    button->setIcon(CrispIcon(loaded.picture));
     button->setIconSize(QSize(p.width, p.height));
   }
 }

@@ -78,13 +78,13 @@ TEST(ScaledSurfacePixmap, MakesEachPixelAnExactBlockAtTheScale) {
 TEST(CrispIcon, GivesExactBlocksForAScreenItWasNotMadeOn) {
   const Surface source = Checker(9, 5);
   // Made on a 1 x screen, then painted on a 2 x or 3 x one after the window moved.
-  const QIcon icon = CrispIcon(source, 1.0);
+  const QIcon icon = CrispIcon(source);
   for (int scale : {1, 2, 3}) {
     const QPixmap pixmap = icon.pixmap(QSize(9, 5), scale);
     EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), scale);
     ExpectBlocks(pixmap.toImage(), source, scale);
   }
-  EXPECT_TRUE(CrispIcon(Surface(), 2.0).isNull());
+  EXPECT_TRUE(CrispIcon(Surface()).isNull());
 }
 
 // The picture an icon gives for its button at the pictures' scale is made of exact blocks:

@@ -22,7 +22,7 @@ QIcon ProgramIcon() {
   QIcon icon;
   for (const IconFile& file : InstalledIconFiles(ExecutablePath(), ZYM_APP_ID))
     icon.addFile(QString::fromStdString(file.path), QSize(file.size, file.size));
-  if (icon.isNull()) icon = ui::CrispIcon(BuiltinSurface(kIconName), qApp->devicePixelRatio());
+  if (icon.isNull()) icon = ui::CrispIcon(BuiltinSurface(kIconName));
   return icon;
 }
 
