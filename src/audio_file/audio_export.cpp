@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "audio_file/audio_module.h"
 #include "audio_file/export_failed.h"
 #include "audio_file/loudness.h"
 #include "core/edit_history.h"
@@ -378,6 +379,9 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
     return Failed(target, "cannot be made: " + problem);
   if (const std::string problem = SizeProblem(song, settings, target); !problem.empty())
     return Failed(target, problem);
+  // Before a folder of stems is made or a pass is rendered for nothing.
+  if (std::string why; !LoadedAudioModule(&why))
+    return Failed(target, "could not be encoded (" + why + ")");
 
   // Each file: the track it plays alone, or -1 for the mix.
   std::vector<std::pair<int, std::string>> files;
