@@ -62,6 +62,12 @@ out=$("$prefix/bin/zymbala-cli" --version) || fail "zymbala-cli --version failed
 "$prefix/bin/zymbala-cli" info "$share/zymbala/demo.zym" >"$work/info.json" ||
   fail "zymbala-cli info on the installed demo song failed"
 head -c 1 "$work/info.json" | grep -q '{' || fail "zymbala-cli info printed no JSON"
+# An export loads the encoders from the prefix's private folder, wherever the prefix is.
+modules=$(find "$prefix" -name zymbala-audio.so -path '*/lib*/zymbala/*')
+[ -n "$modules" ] || fail "zymbala-audio.so is not installed in a private lib folder"
+"$prefix/bin/zymbala-cli" render "$share/zymbala/demo.zym" -o "$work/demo.flac" 2>"$work/render.log" ||
+  fail "zymbala-cli render to FLAC from the prefix: $(cat "$work/render.log")"
+head -c 4 "$work/demo.flac" 2>/dev/null | grep -q fLaC || fail "the installed render is no FLAC file"
 
 # The editor: still running after its start (the window is up), then ended by SIGTERM, which
 # its handler answers with 128 + 15.
