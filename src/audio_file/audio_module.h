@@ -68,10 +68,7 @@ struct AudioModule {
 // message: "zymbala-audio.so was not found in /usr/lib/zymbala". Loaded once a process.
 const AudioModule* LoadedAudioModule(std::string* why = nullptr);
 
-// Where the module is looked for: the folder ZYMBALA_MODULE_DIR names (tests, a developer's
-// own build) and nothing else when it is set; otherwise the private folder under the prefix
-// of the running program, installed (PREFIX/bin/zymbala: PREFIX/LIBDIR/zymbala) or in the build
-// tree, which mirrors that layout.
+// Where the module is looked for (module_loader.h: ModuleFolders).
 std::vector<std::string> AudioModuleFolders();
 
 // Loads the module from `folder`, uncached, for the tests; null with `why` set when it fails.

@@ -110,7 +110,8 @@ TEST(AudioModule, AnExportWithoutTheModuleFailsAndTouchesNothing) {
 #endif
 
 #ifdef ZYM_EDITOR
-// The programs themselves do not link the codecs: that is the point of the module.
+// The programs themselves link neither the codecs nor RtMidi: that is the point of the
+// modules.
 TEST(AudioModule, TheProgramsDoNotLinkTheCodecs) {
   for (const char* program : {ZYM_EDITOR, ZYM_CLI}) {
     SCOPED_TRACE(program);
@@ -122,7 +123,7 @@ TEST(AudioModule, TheProgramsDoNotLinkTheCodecs) {
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) dynamic.append(buffer, n);
     ASSERT_EQ(pclose(pipe), 0) << "readelf failed";
     ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos);
-    for (const char* library : {"libsndfile", "libtag", "libebur128"})
+    for (const char* library : {"libsndfile", "libtag", "libebur128", "librtmidi", "libjack"})
       EXPECT_EQ(dynamic.find(library), std::string::npos) << library << " is linked";
   }
 }

@@ -41,9 +41,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries: $(field Depends)"
 contents=$(dpkg-deb -c "$deb")
 grep -q '\./usr/bin/zymbala$' <<<"$contents" || fail "the editor is not in the package"
-# The encoders' module, loaded on the first export, and the libraries only it links.
-grep -qE '\./usr/lib/([^/]+/)?zymbala/zymbala-audio\.so$' <<<"$contents" ||
-  fail "the audio module is not in the package"
+# The modules loaded on first use (the export's encoders, the MIDI input) and the libraries
+# only the encoders' links.
+for module in zymbala-audio zymbala-midi; do
+  grep -qE "\./usr/lib/([^/]+/)?zymbala/$module\.so\$" <<<"$contents" ||
+    fail "the module $module.so is not in the package"
+done
 for library in libsndfile1 libebur128 libtag; do
   field Depends | grep -q "$library" || fail "Depends lacks $library (the module's): $(field Depends)"
 done
