@@ -1,6 +1,5 @@
 #include "audio_file/audio_module.h"
 
-#include <mutex>
 #include <type_traits>
 
 #include "module_loader/module_loader.h"
@@ -20,15 +19,8 @@ const AudioModule* LoadAudioModuleFrom(const std::string& folder, std::string* w
 }
 
 const AudioModule* LoadedAudioModule(std::string* why) {
-  static std::once_flag once;
-  static const AudioModule* module = nullptr;
-  static std::string problem;
-  std::call_once(once, [] {
-    module = static_cast<const AudioModule*>(
-        LoadModule(kAudioModuleName, kAudioModuleEntry, kAudioModuleAbi, &problem));
-  });
-  if (!module && why) *why = problem;
-  return module;
+  return static_cast<const AudioModule*>(
+      LoadModule(kAudioModuleName, kAudioModuleEntry, kAudioModuleAbi, why));
 }
 
 }  // namespace zym

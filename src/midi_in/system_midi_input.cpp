@@ -1,6 +1,5 @@
 // The system's MIDI input as the program sees it: the module's RtMidi port, made at the first
 // call that needs it, and the sequencer's announcements watched from here.
-#include <mutex>
 #include <type_traits>
 
 #include "midi_in/alsa_port_watch.h"
@@ -14,15 +13,8 @@ namespace {
 static_assert(std::is_standard_layout_v<MidiModule>);
 
 const MidiModule* LoadedMidiModule(std::string* why) {
-  static std::once_flag once;
-  static const MidiModule* module = nullptr;
-  static std::string problem;
-  std::call_once(once, [] {
-    module = static_cast<const MidiModule*>(
-        LoadModule(kMidiModuleName, kMidiModuleEntry, kMidiModuleAbi, &problem));
-  });
-  if (!module) *why = problem;
-  return module;
+  return static_cast<const MidiModule*>(
+      LoadModule(kMidiModuleName, kMidiModuleEntry, kMidiModuleAbi, why));
 }
 
 class SystemMidiInput final : public MidiInputPort {

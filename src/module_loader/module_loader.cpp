@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace zym {
@@ -62,17 +64,36 @@ const void* LoadModuleFrom(const std::string& folder, const char* name, const ch
   return module;
 }
 
-const void* LoadModule(const char* name, const char* entry, uint32_t abi, std::string* why) {
+namespace {
+
+struct Found {
+  const void* module = nullptr;
+  std::string why;
+};
+
+Found Search(const char* name, const char* entry, uint32_t abi) {
   const std::vector<std::string> folders = ModuleFolders();
-  std::string problem = std::string(name) + " was not found";
+  Found found{nullptr, std::string(name) + " was not found"};
   for (size_t i = 0; i < folders.size(); ++i) {
     std::string here;
-    if (const void* module = LoadModuleFrom(folders[i], name, entry, abi, &here)) return module;
+    found.module = LoadModuleFrom(folders[i], name, entry, abi, &here);
+    if (found.module) return found;
     // A module that is there but fails says more than the folders where none was.
-    if (i == 0 || here.find(" was not found in ") == std::string::npos) problem = here;
+    if (i == 0 || here.find(" was not found in ") == std::string::npos) found.why = here;
   }
-  if (why) *why = problem;
-  return nullptr;
+  return found;
+}
+
+}  // namespace
+
+const void* LoadModule(const char* name, const char* entry, uint32_t abi, std::string* why) {
+  static std::mutex mutex;
+  static std::map<std::string, Found> looked;
+  std::lock_guard lock(mutex);
+  auto it = looked.find(name);
+  if (it == looked.end()) it = looked.emplace(name, Search(name, entry, abi)).first;
+  if (!it->second.module && why) *why = it->second.why;
+  return it->second.module;
 }
 
 }  // namespace zym

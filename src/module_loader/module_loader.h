@@ -22,8 +22,9 @@ std::vector<std::string> ModuleFolders();
 // was not found in /usr/lib/zymbala". A loaded module stays loaded for the process.
 const void* LoadModuleFrom(const std::string& folder, const char* name, const char* entry,
                            uint32_t abi, std::string* why);
-// The same from the first of ModuleFolders() that holds a loadable one; where none does, `why`
-// tells of the first folder, or of a module that was there but could not be used.
+// The same from the first of ModuleFolders() that holds a loadable one, looked for once a
+// process; where none does, `why` tells of the first folder, or of a module that was there but
+// could not be used.
 const void* LoadModule(const char* name, const char* entry, uint32_t abi, std::string* why);
 
 }  // namespace zym
