@@ -66,11 +66,7 @@ install(FILES ${ZYM_GENERATED_DIR}/gz/changelog.gz DESTINATION ${CMAKE_INSTALL_D
 # The player library: the shared object in lib; its link name, the static library, the
 # header, zymbala.pc and zymbala(3) in dev. Each package has its own copyright and changelog.
 if(TARGET zym_player_shared)
-  # Debian's multiarch folder under any prefix, where the system knows one.
-  set(ZYM_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
-  if(CMAKE_LIBRARY_ARCHITECTURE)
-    set(ZYM_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
-  endif()
+  # (ZYM_INSTALL_LIBDIR: Debian's multiarch folder, see cmake/Modules.cmake.)
   install(TARGETS zym_player_shared LIBRARY DESTINATION ${ZYM_INSTALL_LIBDIR}
     COMPONENT lib NAMELINK_COMPONENT dev)
   install(TARGETS zym_player_static ARCHIVE DESTINATION ${ZYM_INSTALL_LIBDIR} COMPONENT dev

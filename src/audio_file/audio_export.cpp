@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "audio_file/audio_module.h"
 #include "audio_file/export_failed.h"
 #include "audio_file/loudness.h"
 #include "core/edit_history.h"
@@ -362,6 +363,17 @@ AudioFormat FileFormat(const SongData& song, const ExportSettings& settings, con
   return format;
 }
 
+// Why nothing can be begun (the settings, the size, no encoders), checked before a folder of
+// stems is made or a pass is rendered for nothing; empty when all is well.
+std::string StartProblem(const SongData& song, const ExportSettings& settings,
+                         const std::string& target) {
+  if (std::string problem = SettingsProblem(song, settings); !problem.empty())
+    return "cannot be made: " + problem;
+  if (std::string problem = SizeProblem(song, settings, target); !problem.empty()) return problem;
+  if (std::string why; !LoadedAudioModule(&why)) return "could not be encoded (" + why + ")";
+  return {};
+}
+
 }  // namespace
 
 ExportResult ExportSong(SongData& song, const ExportSettings& settings, const std::string& target,
@@ -374,9 +386,7 @@ ExportResult ExportSong(SongData& song, const ExportSettings& settings, const st
     ~LoopEnd() { song.info.loop_end = kept; }
   } loop_end{song, song.info.loop_end};
   if (settings.end_at_last_note) song.info.loop_end = LastNoteEnd(song);
-  if (const std::string problem = SettingsProblem(song, settings); !problem.empty())
-    return Failed(target, "cannot be made: " + problem);
-  if (const std::string problem = SizeProblem(song, settings, target); !problem.empty())
+  if (const std::string problem = StartProblem(song, settings, target); !problem.empty())
     return Failed(target, problem);
 
   // Each file: the track it plays alone, or -1 for the mix.

@@ -1,6 +1,5 @@
 #include "audio_file/audio_file_writer.h"
 
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "audio_file/audio_module.h"
 #include "core/le_bytes.h"
 
 namespace zym {
@@ -31,25 +31,6 @@ namespace {
 // What one write of the file carries at least: libsndfile hands over a few kilobytes at a
 // time, and the file system's cost per call then falls on a block many times that size.
 constexpr size_t kBufferBytes = size_t{512} * 1024;
-
-int SndFormat(const AudioFormat& f) {
-  const int pcm = f.sample == SampleType::kInt24     ? SF_FORMAT_PCM_24
-                  : f.sample == SampleType::kFloat32 ? SF_FORMAT_FLOAT
-                                                     : SF_FORMAT_PCM_16;
-  switch (f.container) {
-    case Container::kWav:
-      return (f.rf64 ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | pcm;
-    case Container::kFlac:
-      return SF_FORMAT_FLAC | pcm;
-    case Container::kOgg:
-      return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    case Container::kOpus:
-      return SF_FORMAT_OGG | SF_FORMAT_OPUS;
-    case Container::kMp3:
-      return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-  }
-  return 0;
-}
 
 std::vector<uint8_t> StreamHeader(const AudioFormat& f, uint64_t data_bytes) {
   std::vector<uint8_t> h;
@@ -116,16 +97,18 @@ bool ExtendFloatFmt(std::vector<uint8_t>& h) {
 
 // Gathers libsndfile's sequential writes into large blocks; a seek elsewhere (to fill in a
 // header) sends the block out first.
-struct AudioFileWriter::Io {
+struct AudioFileWriter::Io final : EncoderIo {
   explicit Io(AtomicFile& f) : file(f) { buffer.reserve(kBufferBytes); }
 
   uint64_t End() const { return std::max(file.Size(), at + buffer.size()); }
+  int64_t Length() override { return static_cast<int64_t>(End()); }
+  int64_t Tell() override { return static_cast<int64_t>(pos); }
   bool Flush() {
     if (!buffer.empty() && !failed && !file.WriteAt(at, buffer)) failed = true;
     buffer.clear();
     return !failed;
   }
-  sf_count_t Write(const uint8_t* bytes, size_t n) {
+  int64_t Write(const uint8_t* bytes, size_t n) override {
     if (failed) return 0;
     if (!buffer.empty() && pos != at + buffer.size()) Flush();
     if (buffer.size() + n > kBufferBytes) Flush();
@@ -137,22 +120,22 @@ struct AudioFileWriter::Io {
     }
     if (failed) return 0;
     pos += n;
-    return static_cast<sf_count_t>(n);
+    return static_cast<int64_t>(n);
   }
-  sf_count_t Read(uint8_t* bytes, size_t n) {
+  int64_t Read(uint8_t* bytes, size_t n) override {
     if (!Flush()) return 0;
     const int64_t got = file.ReadAt(pos, {bytes, n});
     if (got <= 0) return 0;
     pos += static_cast<uint64_t>(got);
     return got;
   }
-  sf_count_t Seek(sf_count_t offset, int whence) {
+  int64_t Seek(int64_t offset, int whence) override {
     const int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(pos)
                          : whence == SEEK_END ? static_cast<int64_t>(End())
                                               : 0;
     if (base + offset < 0) return -1;
     pos = static_cast<uint64_t>(base + offset);
-    return static_cast<sf_count_t>(pos);
+    return static_cast<int64_t>(pos);
   }
 
   AtomicFile& file;
@@ -161,48 +144,6 @@ struct AudioFileWriter::Io {
   uint64_t pos = 0;  // libsndfile's position
   bool failed = false;
 };
-
-namespace {
-
-AudioFileWriter::Io& IoOf(void* user) {
-  return *static_cast<AudioFileWriter::Io*>(user);
-}
-
-SF_VIRTUAL_IO kVirtualIo = {
-    [](void* user) -> sf_count_t { return static_cast<sf_count_t>(IoOf(user).End()); },
-    [](sf_count_t offset, int whence, void* user) { return IoOf(user).Seek(offset, whence); },
-    [](void* ptr, sf_count_t count, void* user) {
-      return IoOf(user).Read(static_cast<uint8_t*>(ptr), static_cast<size_t>(count));
-    },
-    [](const void* ptr, sf_count_t count, void* user) {
-      return IoOf(user).Write(static_cast<const uint8_t*>(ptr), static_cast<size_t>(count));
-    },
-    [](void* user) -> sf_count_t { return static_cast<sf_count_t>(IoOf(user).pos); },
-};
-
-SNDFILE* Sound(void* p) {
-  return static_cast<SNDFILE*>(p);
-}
-
-// A WAV's title and its one forward loop (a smpl chunk), written with the header.
-bool Mark(SNDFILE* sound, const AudioTags& tags) {
-  if (!tags.title.empty()) sf_set_string(sound, SF_STR_TITLE, tags.title.c_str());
-  if (tags.loop_length == 0) return true;
-  if (tags.loop_start + tags.loop_length > std::numeric_limits<uint32_t>::max()) return false;
-  SF_INSTRUMENT instrument{};
-  instrument.basenote = 60;
-  instrument.velocity_hi = 127;
-  instrument.key_hi = 127;
-  instrument.loop_count = 1;
-  instrument.loops[0].mode = SF_LOOP_FORWARD;
-  instrument.loops[0].start = static_cast<uint32_t>(tags.loop_start);
-  // libsndfile takes the end one past the loop's last frame and writes that last frame.
-  instrument.loops[0].end = static_cast<uint32_t>(tags.loop_start + tags.loop_length);
-  instrument.loops[0].count = 0;
-  return sf_command(sound, SFC_SET_INSTRUMENT, &instrument, sizeof instrument) == SF_TRUE;
-}
-
-}  // namespace
 
 AudioFileWriter::AudioFileWriter() = default;
 
@@ -223,28 +164,27 @@ bool AudioFileWriter::Open(const std::string& target, const std::string& input,
   failed_ = false;
   error_.clear();
   format_ = format;
+  // Without the encoders nothing is begun: no temporary file, the target as it was.
+  std::string why;
+  const AudioModule* module = LoadedAudioModule(&why);
+  if (!module) return Fail("could not be encoded (" + why + ")");
   const bool opened = input.empty() ? file_.Open(target) : file_.Open(target, input);
   if (!opened) return Fail(file_.Error().empty() ? "could not be created" : file_.Error());
   io_ = std::make_unique<Io>(file_);
-  SF_INFO info{};
-  info.samplerate = format.rate;
-  info.channels = format.channels;
-  info.format = SndFormat(format);
-  if (!sf_format_check(&info))
-    return Fail("could not be encoded (" + std::string(Info(format.container).label) +
-                " does not take " + std::to_string(format.rate) + " Hz)");
-  sound_ = sf_open_virtual(&kVirtualIo, SFM_WRITE, &info, io_.get());
-  if (!sound_) {
-    if (io_->failed) return Fail(file_.Error());
-    return Fail("could not be encoded (" + std::string(sf_strerror(nullptr)) + ")");
-  }
-  // A sample at full scale stays there instead of wrapping round to the other extreme.
-  sf_command(Sound(sound_), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  if (format.container == Container::kWav && !Mark(Sound(sound_), format.tags))
-    return Fail("could not be encoded (its loop could not be marked)");
-  if (format.container == Container::kFlac) {
-    double level = 0.5;  // libFLAC's default level: as small as the higher ones, much faster
-    sf_command(Sound(sound_), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+  EncoderOpen opened_as = EncoderOpen::kFailed;
+  std::string problem;
+  sound_ = module->open_encoder(format, *io_, &opened_as, &problem);
+  switch (opened_as) {
+    case EncoderOpen::kOpened:
+      break;
+    case EncoderOpen::kRateRefused:
+      return Fail("could not be encoded (" + std::string(Info(format.container).label) +
+                  " does not take " + std::to_string(format.rate) + " Hz)");
+    case EncoderOpen::kLoopRefused:
+      return Fail("could not be encoded (its loop could not be marked)");
+    case EncoderOpen::kFailed:
+      if (io_->failed) return Fail(file_.Error());
+      return Fail("could not be encoded (" + problem + ")");
   }
   return true;
 }
@@ -284,11 +224,11 @@ bool AudioFileWriter::Write(std::span<const int16_t> samples) {
     return StreamWrite(bytes);
   }
   if (!sound_) return false;
-  const auto n = static_cast<sf_count_t>(samples.size());
-  if (sf_write_short(Sound(sound_), samples.data(), n) != n || io_->failed)
-    return Fail(io_->failed
-                    ? file_.Error()
-                    : "could not be encoded (" + std::string(sf_strerror(Sound(sound_))) + ")");
+  const AudioModule& module = *LoadedAudioModule();  // opened through it
+  const auto n = static_cast<int64_t>(samples.size());
+  if (module.write_short(sound_, samples.data(), n) != n || io_->failed)
+    return Fail(io_->failed ? file_.Error()
+                            : "could not be encoded (" + module.encoder_error(sound_) + ")");
   return true;
 }
 
@@ -303,11 +243,11 @@ bool AudioFileWriter::Write(std::span<const float> samples) {
     return Write(std::span<const int16_t>(s16));
   }
   if (!sound_) return false;
-  const auto n = static_cast<sf_count_t>(samples.size());
-  if (sf_write_float(Sound(sound_), samples.data(), n) != n || io_->failed)
-    return Fail(io_->failed
-                    ? file_.Error()
-                    : "could not be encoded (" + std::string(sf_strerror(Sound(sound_))) + ")");
+  const AudioModule& module = *LoadedAudioModule();  // opened through it
+  const auto n = static_cast<int64_t>(samples.size());
+  if (module.write_float(sound_, samples.data(), n) != n || io_->failed)
+    return Fail(io_->failed ? file_.Error()
+                            : "could not be encoded (" + module.encoder_error(sound_) + ")");
   return true;
 }
 
@@ -351,11 +291,10 @@ bool AudioFileWriter::Prepare() {
     if (io_ && file_.Prepare()) return true;
     return Fail("could not be written");
   }
-  const int closed = sf_close(Sound(sound_));
+  const std::string closed = LoadedAudioModule()->close_encoder(sound_);
   sound_ = nullptr;
   if (io_->failed || !io_->Flush()) return Fail(file_.Error());
-  if (closed != 0)
-    return Fail("could not be encoded (" + std::string(sf_error_number(closed)) + ")");
+  if (!closed.empty()) return Fail("could not be encoded (" + closed + ")");
   if (format_.container != Container::kWav && !format_.tags.Empty() && !Tag()) return false;
   if (format_.container == Container::kWav && format_.sample == SampleType::kFloat32 &&
       !format_.rf64 && !ExtendFmt())
@@ -389,7 +328,7 @@ void AudioFileWriter::Abandon() {
   if (sound_) {
     // Whatever the encoder still sends goes nowhere: the file is removed below.
     if (io_) io_->failed = true;
-    sf_close(Sound(sound_));
+    LoadedAudioModule()->close_encoder(sound_);
     sound_ = nullptr;
   }
   io_.reset();

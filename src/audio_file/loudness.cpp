@@ -1,44 +1,37 @@
 #include "audio_file/loudness.h"
 
-#include <ebur128.h>
-
-#include <algorithm>
 #include <cmath>
+
+#include "audio_file/audio_module.h"
 
 namespace zym {
 
+// The meter lives in the audio module; without it nothing is measured, and the export, which
+// needs the module for its encoder too, says why before it renders.
 struct LoudnessMeter::State {
-  ebur128_state* meter = nullptr;
+  const AudioModule* module = LoadedAudioModule();
+  void* meter = nullptr;
   ~State() {
-    if (meter) ebur128_destroy(&meter);
+    if (meter) module->free_meter(meter);
   }
 };
 
 LoudnessMeter::LoudnessMeter(int rate) : state_(std::make_unique<State>()) {
-  state_->meter = ebur128_init(2, static_cast<unsigned long>(std::max(1, rate)),
-                               EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  if (state_->module) state_->meter = state_->module->new_meter(rate);
 }
 
 LoudnessMeter::~LoudnessMeter() = default;
 
 void LoudnessMeter::Add(std::span<const float> samples) {
-  if (state_->meter) ebur128_add_frames_float(state_->meter, samples.data(), samples.size() / 2);
+  if (state_->meter) state_->module->add_frames(state_->meter, samples.data(), samples.size() / 2);
 }
 
 double LoudnessMeter::Integrated() const {
-  double lufs = -HUGE_VAL;
-  if (!state_->meter || ebur128_loudness_global(state_->meter, &lufs) != EBUR128_SUCCESS)
-    return -HUGE_VAL;
-  return lufs;
+  return state_->meter ? state_->module->integrated(state_->meter) : -HUGE_VAL;
 }
 
 double LoudnessMeter::TruePeak() const {
-  double most = 0;
-  for (unsigned c = 0; state_->meter && c < 2; ++c) {
-    double peak = 0;
-    if (ebur128_true_peak(state_->meter, c, &peak) == EBUR128_SUCCESS) most = std::max(most, peak);
-  }
-  return most;
+  return state_->meter ? state_->module->true_peak(state_->meter) : 0.0;
 }
 
 double NormalisingGain(const LoudnessMeter& meter, double target_lufs, double ceiling_dbtp) {

@@ -62,6 +62,14 @@ out=$("$prefix/bin/zymbala-cli" --version) || fail "zymbala-cli --version failed
 "$prefix/bin/zymbala-cli" info "$share/zymbala/demo.zym" >"$work/info.json" ||
   fail "zymbala-cli info on the installed demo song failed"
 head -c 1 "$work/info.json" | grep -q '{' || fail "zymbala-cli info printed no JSON"
+# An export loads the encoders from the prefix's private folder, wherever the prefix is.
+for module in zymbala-audio zymbala-midi; do
+  [ -n "$(find "$prefix" -name "$module.so" -path '*/lib*/zymbala/*')" ] ||
+    fail "$module.so is not installed in a private lib folder"
+done
+"$prefix/bin/zymbala-cli" render "$share/zymbala/demo.zym" -o "$work/demo.flac" 2>"$work/render.log" ||
+  fail "zymbala-cli render to FLAC from the prefix: $(cat "$work/render.log")"
+head -c 4 "$work/demo.flac" 2>/dev/null | grep -q fLaC || fail "the installed render is no FLAC file"
 
 # The editor: still running after its start (the window is up), then ended by SIGTERM, which
 # its handler answers with 128 + 15.

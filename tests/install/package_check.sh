@@ -41,6 +41,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries: $(field Depends)"
 contents=$(dpkg-deb -c "$deb")
 grep -q '\./usr/bin/zymbala$' <<<"$contents" || fail "the editor is not in the package"
+# The modules loaded on first use (the export's encoders, the MIDI input) and the libraries
+# only the encoders' links.
+for module in zymbala-audio zymbala-midi; do
+  grep -qE "\./usr/lib/([^/]+/)?zymbala/$module\.so\$" <<<"$contents" ||
+    fail "the module $module.so is not in the package"
+done
+for library in libsndfile1 libebur128 libtag; do
+  field Depends | grep -q "$library" || fail "Depends lacks $library (the module's): $(field Depends)"
+done
 id=$(sed -n 's|.*\./usr/share/applications/\(.*\)\.desktop$|\1|p' <<<"$contents")
 [ -n "$id" ] || fail "the package holds no desktop entry"
 

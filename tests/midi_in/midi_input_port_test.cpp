@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -76,6 +77,36 @@ TEST(SystemMidiInput, WithASequencerListsPortsAndOpensNone) {
   in->TakePortChanges();
   pollfd waiting{descriptor, POLLIN, 0};
   EXPECT_EQ(poll(&waiting, 1, 0), 0);
+}
+
+// Without its module (zymbala-midi.so) the input is as one without a sequencer: unavailable,
+// saying why, every call refused quietly. In a process of its own, since the module is looked
+// for once a process.
+TEST(SystemMidiInput, WithoutItsModuleIsUnavailableAndSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ZYMBALA_MODULE_DIR", "/nonexistent/zymbala-modules", 1);
+        auto in = MakeSystemMidiInput();
+        in->SetArrivalHandler([](void*) {}, nullptr);
+        const bool refused = !in->Available() && in->ListPorts().empty() && !in->Open("Anything") &&
+                             in->OpenName().empty() && !in->PollNote() &&
+                             in->PortChangeDescriptor() == -1;
+        in->Close();
+        in->TakePortChanges();
+        const bool said = in->Error().find(
+                              "zymbala-midi.so was not found in "
+                              "/nonexistent/zymbala-modules") == 0;
+        std::exit(refused && said ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Through the build tree's module the input is the system's, whatever the machine has.
+TEST(SystemMidiInput, ComesFromTheBuildTreesModule) {
+  auto in = MakeSystemMidiInput();
+  in->Available();
+  EXPECT_EQ(in->Error().find("zymbala-midi.so"), std::string::npos) << in->Error();
 }
 
 }  // namespace

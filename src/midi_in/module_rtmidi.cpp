@@ -1,38 +1,14 @@
+// The module's MIDI input: RtMidi on the ALSA sequencer.
 #include <RtMidi.h>
 
 #include <atomic>
-#include <cctype>
 #include <exception>
 #include <thread>
 
-#include "midi_in/alsa_port_watch.h"
-#include "midi_in/midi_input_port.h"
+#include "midi_in/midi_module.h"
 #include "sound/spsc_ring.h"
 
 namespace zym::midi_in {
-
-std::optional<NoteEvent> ParseNoteMessage(const uint8_t* bytes, size_t size) {
-  if (bytes == nullptr || size < 3) return std::nullopt;
-  const uint8_t kind = bytes[0] & 0xF0;
-  if (kind != 0x80 && kind != 0x90) return std::nullopt;
-  const uint8_t note = bytes[1], velocity = bytes[2];
-  if (note > 127 || velocity > 127) return std::nullopt;
-  if (kind == 0x80 || velocity == 0) return NoteEvent{note, 0, false};
-  return NoteEvent{note, velocity, true};
-}
-
-std::string StablePortName(const std::string& system_name) {
-  // ALSA names end in " client:port", e.g. "Keystation 49:Keystation 49 MIDI 1 24:0".
-  size_t end = system_name.size();
-  size_t i = end;
-  while (i > 0 && std::isdigit(static_cast<unsigned char>(system_name[i - 1]))) --i;
-  if (i == end || i == 0 || system_name[i - 1] != ':') return system_name;
-  size_t j = i - 1;
-  size_t k = j;
-  while (k > 0 && std::isdigit(static_cast<unsigned char>(system_name[k - 1]))) --k;
-  if (k == j || k == 0 || system_name[k - 1] != ' ') return system_name;
-  return system_name.substr(0, k - 1);
-}
 
 namespace {
 
@@ -109,14 +85,6 @@ class RtMidiInput final : public MidiInputPort {
     arrived_.store(arrived, std::memory_order_release);
   }
 
-  int PortChangeDescriptor() override {
-    Init();
-    return watch_ ? watch_->Descriptor() : -1;
-  }
-  void TakePortChanges() override {
-    if (watch_) watch_->Take();
-  }
-
  private:
   void Init() const {
     if (tried_) return;
@@ -127,7 +95,6 @@ class RtMidiInput final : public MidiInputPort {
       // exceptions on RtMidi's thread.
       in_->setErrorCallback(&RtMidiInput::OnError, const_cast<RtMidiInput*>(this));
       in_->ignoreTypes(true, true, true);
-      watch_ = AlsaPortWatch::Open();
     } catch (const std::exception& e) {
       in_.reset();
       error_ = e.what();
@@ -154,7 +121,6 @@ class RtMidiInput final : public MidiInputPort {
   const std::thread::id owner_ = std::this_thread::get_id();
   mutable std::unique_ptr<RtMidiIn> in_;
   mutable bool tried_ = false;
-  mutable std::unique_ptr<AlsaPortWatch> watch_;  // null: the list is reread only when asked
   std::string open_;
   mutable std::string error_;
   SpscRing<NoteEvent, 256> ring_;
@@ -164,8 +130,13 @@ class RtMidiInput final : public MidiInputPort {
 
 }  // namespace
 
-std::unique_ptr<MidiInputPort> MakeSystemMidiInput() {
-  return std::make_unique<RtMidiInput>();
-}
-
 }  // namespace zym::midi_in
+
+extern "C" __attribute__((visibility("default"))) const zym::midi_in::MidiModule*
+zym_midi_module() {
+  static const zym::midi_in::MidiModule module{
+      zym::midi_in::kMidiModuleAbi, []() -> std::unique_ptr<zym::midi_in::MidiInputPort> {
+        return std::make_unique<zym::midi_in::RtMidiInput>();
+      }};
+  return &module;
+}

@@ -1,0 +1,75 @@
+// The system's MIDI input as the program sees it: the module's RtMidi port, made at the first
+// call that needs it, and the sequencer's announcements watched from here.
+#include <type_traits>
+
+#include "midi_in/alsa_port_watch.h"
+#include "midi_in/midi_module.h"
+#include "module_loader/module_loader.h"
+
+namespace zym::midi_in {
+namespace {
+
+// The loader reads the ABI number as the table's first field.
+static_assert(std::is_standard_layout_v<MidiModule>);
+
+const MidiModule* LoadedMidiModule(std::string* why) {
+  return static_cast<const MidiModule*>(
+      LoadModule(kMidiModuleName, kMidiModuleEntry, kMidiModuleAbi, why));
+}
+
+class SystemMidiInput final : public MidiInputPort {
+ public:
+  bool Available() const override { return Port() && port_->Available(); }
+  std::vector<PortInfo> ListPorts() override {
+    return Port() ? port_->ListPorts() : std::vector<PortInfo>{};
+  }
+  bool Open(const std::string& name) override { return Port() && port_->Open(name); }
+  void Close() override {
+    if (port_) port_->Close();
+  }
+  std::string OpenName() const override { return port_ ? port_->OpenName() : std::string(); }
+  std::optional<NoteEvent> PollNote() override { return port_ ? port_->PollNote() : std::nullopt; }
+  std::string Error() const override { return Port() ? port_->Error() : why_; }
+  void SetArrivalHandler(void (*arrived)(void*), void* user) override {
+    arrived_ = arrived;
+    arrival_user_ = user;
+    if (port_) port_->SetArrivalHandler(arrived, user);
+  }
+  int PortChangeDescriptor() override {
+    if (!watch_tried_ && Available()) watch_ = AlsaPortWatch::Open();
+    watch_tried_ = true;
+    return watch_ ? watch_->Descriptor() : -1;
+  }
+  void TakePortChanges() override {
+    if (watch_) watch_->Take();
+  }
+
+ private:
+  // The module's port, made once; null (with why_ said) without the module.
+  bool Port() const {
+    if (!tried_) {
+      tried_ = true;
+      if (const MidiModule* module = LoadedMidiModule(&why_)) {
+        port_ = module->make_port();
+        if (arrived_) port_->SetArrivalHandler(arrived_, arrival_user_);
+      }
+    }
+    return port_ != nullptr;
+  }
+
+  mutable bool tried_ = false;
+  mutable std::unique_ptr<MidiInputPort> port_;
+  mutable std::string why_;
+  void (*arrived_)(void*) = nullptr;
+  void* arrival_user_ = nullptr;
+  bool watch_tried_ = false;
+  std::unique_ptr<AlsaPortWatch> watch_;  // null: the list is reread only when asked
+};
+
+}  // namespace
+
+std::unique_ptr<MidiInputPort> MakeSystemMidiInput() {
+  return std::make_unique<SystemMidiInput>();
+}
+
+}  // namespace zym::midi_in
