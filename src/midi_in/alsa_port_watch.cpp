@@ -11,9 +11,34 @@ struct AlsaPortWatch::Client {
   snd_seq_t* seq = nullptr;
 };
 
-std::unique_ptr<AlsaPortWatch> AlsaPortWatch::Open() {
+namespace {
+
+// The kernel's sequencer, as ALSA's own configuration defines "default".
+constexpr char kSequencerOnly[] = "seq.default { type hw }\n";
+
+int OpenSequencer(snd_seq_t** seq) {
+  snd_config_t* config = nullptr;
+  snd_input_t* text = nullptr;
+  int error = snd_config_top(&config);
+  if (error < 0) return error;
+  error = snd_input_buffer_open(&text, kSequencerOnly, -1);
+  if (error >= 0) {
+    error = snd_config_load(config, text);
+    snd_input_close(text);
+  }
+  if (error >= 0)
+    error = snd_seq_open_lconf(seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK, config);
+  snd_config_delete(config);
+  return error;
+}
+
+}  // namespace
+
+std::unique_ptr<AlsaPortWatch> AlsaPortWatch::Open(int* error) {
   snd_seq_t* seq = nullptr;
-  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) return nullptr;
+  const int opened = OpenSequencer(&seq);
+  if (error) *error = opened < 0 ? opened : -EPROTO;
+  if (opened < 0) return nullptr;
   snd_seq_set_client_name(seq, "Zymbala port watch");
   // Not listed to other programs: nothing is to be played into it.
   const int port = snd_seq_create_simple_port(seq, "announcements",
@@ -26,6 +51,7 @@ std::unique_ptr<AlsaPortWatch> AlsaPortWatch::Open() {
     snd_seq_close(seq);
     return nullptr;
   }
+  if (error) *error = 0;
   return std::unique_ptr<AlsaPortWatch>(new AlsaPortWatch(new Client{seq}, descriptor.fd));
 }
 
@@ -46,6 +72,35 @@ void AlsaPortWatch::Take() {
     const int got = snd_seq_event_input(client_->seq, &event);
     if (got < 0 && got != -ENOSPC) return;
   }
+}
+
+std::vector<SequencerPort> AlsaPortWatch::Ports() const {
+  std::vector<SequencerPort> ports;
+  snd_seq_client_info_t* client = nullptr;
+  snd_seq_port_info_t* port = nullptr;
+  if (snd_seq_client_info_malloc(&client) < 0) return ports;
+  if (snd_seq_port_info_malloc(&port) < 0) {
+    snd_seq_client_info_free(client);
+    return ports;
+  }
+  constexpr unsigned kMidi = SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTH |
+                             SND_SEQ_PORT_TYPE_APPLICATION;
+  constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+  snd_seq_client_info_set_client(client, -1);
+  while (snd_seq_query_next_client(client_->seq, client) >= 0) {
+    const int id = snd_seq_client_info_get_client(client);
+    snd_seq_port_info_set_client(port, id);
+    snd_seq_port_info_set_port(port, -1);
+    while (snd_seq_query_next_port(client_->seq, port) >= 0) {
+      const unsigned caps = snd_seq_port_info_get_capability(port);
+      ports.push_back({id, snd_seq_client_info_get_name(client), snd_seq_port_info_get_name(port),
+                       (snd_seq_port_info_get_type(port) & kMidi) != 0,
+                       (caps & kReadable) == kReadable});
+    }
+  }
+  snd_seq_port_info_free(port);
+  snd_seq_client_info_free(client);
+  return ports;
 }
 
 }  // namespace zym::midi_in

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,21 @@ std::optional<NoteEvent> ParseNoteMessage(const uint8_t* bytes, size_t size);
 // A port name as the system gives it, without the trailing client:port address, which can
 // change when a device is plugged in again.
 std::string StablePortName(const std::string& system_name);
+
+// A port that only passes on what other programs send ("Midi Through ...").
+bool IsSoftwareThrough(const std::string& name);
+
+// A port as the sequencer lists it.
+struct SequencerPort {
+  int client = 0;
+  std::string client_name;
+  std::string port_name;
+  bool speaks_midi = false;  // a MIDI, synth or application port
+  bool readable = false;     // others may read from it and subscribe to it
+};
+// The ports a MIDI input can be opened on, by their stable names ("client:port", as
+// StablePortName gives RtMidi's), in the sequencer's order.
+std::vector<PortInfo> InputPorts(std::span<const SequencerPort> ports);
 
 // The computer's MIDI input through RtMidi on the ALSA sequencer. Never null; a system
 // without a sequencer gives a port that is not Available.

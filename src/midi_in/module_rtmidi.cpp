@@ -12,10 +12,6 @@ namespace zym::midi_in {
 
 namespace {
 
-bool IsSoftwareThrough(const std::string& name) {
-  return name.rfind("Midi Through", 0) == 0;
-}
-
 class RtMidiInput final : public MidiInputPort {
  public:
   // The sequencer is opened at the first call: opening it reads the whole ALSA configuration,

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <utility>
 
 #include "midi_in/midi_input_port.h"
 
@@ -25,6 +26,22 @@ std::string StablePortName(const std::string& system_name) {
   while (k > 0 && std::isdigit(static_cast<unsigned char>(system_name[k - 1]))) --k;
   if (k == j || k == 0 || system_name[k - 1] != ' ') return system_name;
   return system_name.substr(0, k - 1);
+}
+
+bool IsSoftwareThrough(const std::string& name) {
+  return name.rfind("Midi Through", 0) == 0;
+}
+
+std::vector<PortInfo> InputPorts(std::span<const SequencerPort> ports) {
+  std::vector<PortInfo> inputs;
+  for (const SequencerPort& p : ports) {
+    // The system client only announces; a port must speak MIDI and let others read from it.
+    if (p.client == 0 || !p.speaks_midi || !p.readable) continue;
+    std::string name = p.client_name + ":" + p.port_name;
+    const bool through = IsSoftwareThrough(name);
+    inputs.push_back({std::move(name), through});
+  }
+  return inputs;
 }
 
 }  // namespace zym::midi_in

@@ -1,5 +1,6 @@
 // The system's MIDI input as the program sees it: the module's RtMidi port, made at the first
-// call that needs it, and the sequencer's announcements watched from here.
+// call that needs it, and the port list and the sequencer's announcements from here.
+#include <cerrno>
 #include <type_traits>
 
 #include "midi_in/alsa_port_watch.h"
@@ -17,28 +18,40 @@ const MidiModule* LoadedMidiModule(std::string* why) {
       LoadModule(kMidiModuleName, kMidiModuleEntry, kMidiModuleAbi, why));
 }
 
+// Lists and watches the ports through its own light client; RtMidi opens its sequencer (and
+// with it ALSA's whole configuration) only when a port is to be opened.
 class SystemMidiInput final : public MidiInputPort {
  public:
-  bool Available() const override { return Port() && port_->Available(); }
-  std::vector<PortInfo> ListPorts() override {
-    return Port() ? port_->ListPorts() : std::vector<PortInfo>{};
+  bool Available() const override {
+    if (!Port()) return false;
+    if (Watch()) return true;
+    return !no_sequencer_ && port_->Available();
   }
-  bool Open(const std::string& name) override { return Port() && port_->Open(name); }
+  std::vector<PortInfo> ListPorts() override {
+    if (!Available()) return {};
+    if (watch_) {
+      const std::vector<SequencerPort> ports = watch_->Ports();
+      return InputPorts(ports);
+    }
+    return port_->ListPorts();
+  }
+  bool Open(const std::string& name) override { return Available() && port_->Open(name); }
   void Close() override {
     if (port_) port_->Close();
   }
   std::string OpenName() const override { return port_ ? port_->OpenName() : std::string(); }
   std::optional<NoteEvent> PollNote() override { return port_ ? port_->PollNote() : std::nullopt; }
-  std::string Error() const override { return Port() ? port_->Error() : why_; }
+  std::string Error() const override {
+    if (!Port() || (!Watch() && no_sequencer_)) return why_;
+    return port_->Error();
+  }
   void SetArrivalHandler(void (*arrived)(void*), void* user) override {
     arrived_ = arrived;
     arrival_user_ = user;
     if (port_) port_->SetArrivalHandler(arrived, user);
   }
   int PortChangeDescriptor() override {
-    if (!watch_tried_ && Available()) watch_ = AlsaPortWatch::Open();
-    watch_tried_ = true;
-    return watch_ ? watch_->Descriptor() : -1;
+    return Available() && watch_ ? watch_->Descriptor() : -1;
   }
   void TakePortChanges() override {
     if (watch_) watch_->Take();
@@ -56,14 +69,27 @@ class SystemMidiInput final : public MidiInputPort {
     }
     return port_ != nullptr;
   }
+  // The light client, opened once; null where it cannot be, and then RtMidi lists the ports,
+  // unless there is no sequencer at all.
+  AlsaPortWatch* Watch() const {
+    if (!watch_tried_) {
+      watch_tried_ = true;
+      int error = 0;
+      watch_ = AlsaPortWatch::Open(&error);
+      no_sequencer_ = error == -ENOENT || error == -ENODEV;
+      if (no_sequencer_) why_ = "no MIDI sequencer on this system";
+    }
+    return watch_.get();
+  }
 
   mutable bool tried_ = false;
   mutable std::unique_ptr<MidiInputPort> port_;
   mutable std::string why_;
   void (*arrived_)(void*) = nullptr;
   void* arrival_user_ = nullptr;
-  bool watch_tried_ = false;
-  std::unique_ptr<AlsaPortWatch> watch_;  // null: the list is reread only when asked
+  mutable bool watch_tried_ = false;
+  mutable bool no_sequencer_ = false;
+  mutable std::unique_ptr<AlsaPortWatch> watch_;  // null: the list is reread only when asked
 };
 
 }  // namespace

@@ -49,6 +49,25 @@ TEST(StablePortName, DropsOnlyTheTrailingAddress) {
   for (const auto& [system, stable] : cases) EXPECT_EQ(StablePortName(system), stable) << system;
 }
 
+// The ports offered are those RtMidi can open, under the names StablePortName gives its own:
+// not the system client's, not one that is not MIDI, not one others cannot read.
+TEST(InputPorts, OffersWhatAnInputCanOpenUnderItsStableName) {
+  const std::vector<SequencerPort> ports = {
+      {0, "System", "Announce", true, true},
+      {14, "Midi Through", "Midi Through Port-0", true, true},
+      {20, "Keystation 49", "Keystation 49 MIDI 1", true, true},
+      {20, "Keystation 49", "Keystation 49 Out", true, false},
+      {128, "Zymbala port watch", "announcements", true, false},
+      {130, "Timer", "Ticks", false, true},
+  };
+  const std::vector<PortInfo> expected = {
+      {"Midi Through:Midi Through Port-0", true},
+      {"Keystation 49:Keystation 49 MIDI 1", false},
+  };
+  EXPECT_EQ(InputPorts(ports), expected);
+  EXPECT_EQ(StablePortName("Keystation 49:Keystation 49 MIDI 1 20:0"), expected[1].name);
+}
+
 // CI containers have no /dev/snd/seq: the system input must say so and refuse quietly, not
 // throw or abort.
 TEST(SystemMidiInput, WithoutASequencerIsUnavailableAndSaysWhy) {
