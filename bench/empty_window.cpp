@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   zym::bench::FirstPaint watch(hold_ms);
   QWidget window;
   window.resize(width, height);
-  window.installEventFilter(&watch);
   window.show();
+  watch.Watch(&window);
   return QApplication::exec();
 }

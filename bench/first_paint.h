@@ -1,12 +1,14 @@
-// For the start-up programs that bench/startup.sh times: on the first paint of a widget,
-// prints the wall-clock time at which that paint is done (nanoseconds since the epoch), then
-// quits, after `hold_ms` more of running so that the resident memory can be read at rest.
+// For the start-up programs that bench/startup.sh times: prints the wall-clock time at which a
+// widget's window has first been painted with it (nanoseconds since the epoch), then quits,
+// after `hold_ms` more of running so that the resident memory can be read at rest.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,24 +19,43 @@ namespace zym::bench {
 class FirstPaint : public QObject {
  public:
   explicit FirstPaint(int hold_ms) : hold_ms_(hold_ms) {}
+  // The time is taken once the window holding `widget` (shown) has been painted with it in and
+  // sent to the screen: a window paints and flushes while it handles its exposure or its
+  // update request, so the time is read right after that handling.
+  void Watch(QWidget* widget) {
+    target_ = widget;
+    widget->installEventFilter(this);
+    if (widget->window() != widget) widget->window()->installEventFilter(this);
+    if (QWindow* handle = widget->window()->windowHandle()) handle->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      // Queued, so the time is taken once the paint has been done.
-      QTimer::singleShot(0, [this] {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-        std::fflush(stdout);
-        QTimer::singleShot(hold_ms_, [] { QCoreApplication::exit(0); });
-      });
-    }
-    return QObject::eventFilter(watched, event);
+    if (reported_ || target_ == nullptr) return false;
+    const QEvent::Type type = event->type();
+    if (watched == target_ && type == QEvent::Paint) painted_ = true;
+    const bool paints_window =
+        (watched == target_->window() && type == QEvent::UpdateRequest) ||
+        (watched == target_->window()->windowHandle() &&
+         (type == QEvent::Expose || type == QEvent::UpdateRequest));
+    if (!paints_window) return false;
+    const bool handled = watched->event(event);
+    if (painted_) Report();
+    return handled;
   }
 
  private:
+  void Report() {
+    reported_ = true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    QTimer::singleShot(hold_ms_, [] { QCoreApplication::exit(0); });
+  }
+
   int hold_ms_;
-  bool seen_ = false;
+  QWidget* target_ = nullptr;
+  bool painted_ = false;
+  bool reported_ = false;
 };
 
 // Takes a leading "--hold MS" off the arguments; 0 without one.

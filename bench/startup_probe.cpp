@@ -29,14 +29,14 @@ int main(int argc, char** argv) {
   if (empty) {
     plain = std::make_unique<QWidget>();
     plain->resize(560, 560);
-    plain->installEventFilter(&watch);
     plain->show();
+    watch.Watch(plain.get());
   } else {
     zym::app::SetUpApplication();
     editor = std::make_unique<zym::app::Editor>(zym::app::ProgramEditorOptions());
     zym::app::QuitOnSignals();
     editor->Start(argc > 1 ? argv[1] : "");
-    editor->Window().Score()->installEventFilter(&watch);
+    watch.Watch(editor->Window().Score());
   }
   return QApplication::exec();
 }
