@@ -16,6 +16,11 @@ namespace {
 // The kernel's sequencer, as ALSA's own configuration defines "default".
 constexpr char kSequencerOnly[] = "seq.default { type hw }\n";
 
+// A machine without a sequencer is no error worth a line on the terminal: the caller says so
+// where it matters. Variadic, as ALSA's handler type is.
+void Quiet(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+           const char* /*format*/, ...) {}
+
 int OpenSequencer(snd_seq_t** seq) {
   snd_config_t* config = nullptr;
   snd_input_t* text = nullptr;
@@ -26,8 +31,11 @@ int OpenSequencer(snd_seq_t** seq) {
     error = snd_config_load(config, text);
     snd_input_close(text);
   }
-  if (error >= 0)
+  if (error >= 0) {
+    snd_lib_error_set_handler(&Quiet);
     error = snd_seq_open_lconf(seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK, config);
+    snd_lib_error_set_handler(nullptr);
+  }
   snd_config_delete(config);
   return error;
 }
