@@ -235,9 +235,18 @@ void Editor::ShowWindows() {
   } else {
     window_->show();
   }
-  player_->show();
-  track_window_->show();
-  if (state_.edit_toolbar_visible) edit_window_->show();
+  // The tool windows follow once the score is on the screen: each costs a native window and a
+  // first paint of its own, which the score need not wait for.
+  AfterFirstPaint(window_->Score(), [this] {
+    player_->show();
+    track_window_->show();
+    if (state_.edit_toolbar_visible) edit_window_->show();
+    // A question asked during the start (a recovery, a damaged song) stays in front.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->raise();
+      modal->activateWindow();
+    }
+  });
 }
 
 void Editor::FinishStart(const std::string& command_line, bool show) {

@@ -76,17 +76,8 @@ std::string Describe(QWidget* w) {
 
 class AccessibilityTest : public EditorTest {
  protected:
-  // The window on screen and active with the keyboard on the score, as for a user (the
-  // offscreen platform activates the window shown last, a tool window, a little later).
-  void ShowEditor(const std::string& song = {}) {
-    Start(song, /*show=*/true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->Window()));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      editor->Window().activateWindow();
-      return QApplication::activeWindow() == &editor->Window();
-    }));
-    editor->Window().Score()->setFocus();
-  }
+  // The window on screen and active with the keyboard on the score, as for a user.
+  void ShowEditor(const std::string& song = {}) { StartShown(song); }
   // The middle of a step's cell on a key's row.
   QPoint Cell(int32_t step, int key) const {
     const ScoreView& v = editor->View();

@@ -142,11 +142,17 @@ class EditorTest : public ::testing::Test {
 
   // The window on screen, active, with the keyboard on the score: where shortcuts and key
   // presses go as they do for a user.
-  void StartShown() {
-    Start({}, true);
+  void StartShown(const std::string& command_line = {}) {
+    Start(command_line, true);
+    WaitUntilShown();
+  }
+  // The main window exposed, the tool windows that follow its first paint shown, and the main
+  // window active: the offscreen platform activates the window shown last (a tool window) a
+  // little later; a desktop leaves the main window active.
+  void WaitUntilShown() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->Window()));
-    // The offscreen platform activates the window shown last (a tool window) a little later;
-    // a desktop leaves the main window active.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor->PlayerBar().isVisible() && editor->TrackBar().isVisible(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] {
       editor->Window().activateWindow();
       return QApplication::activeWindow() == &editor->Window();
