@@ -18,14 +18,14 @@ const MidiModule* LoadedMidiModule(std::string* why) {
       LoadModule(kMidiModuleName, kMidiModuleEntry, kMidiModuleAbi, why));
 }
 
-// Lists and watches the ports through its own light client; RtMidi opens its sequencer (and
-// with it ALSA's whole configuration) only when a port is to be opened.
+// Lists and watches the ports through its own light client; RtMidi's module is loaded, and
+// its sequencer opened (with ALSA's whole configuration), only when a port is to be opened.
 class SystemMidiInput final : public MidiInputPort {
  public:
   bool Available() const override {
-    if (!Port()) return false;
+    if (!port_ && !ModuleIsThere(kMidiModuleName, &why_)) return false;
     if (Watch()) return true;
-    return !no_sequencer_ && port_->Available();
+    return !no_sequencer_ && Port() && port_->Available();
   }
   std::vector<PortInfo> ListPorts() override {
     if (!Available()) return {};
@@ -35,15 +35,17 @@ class SystemMidiInput final : public MidiInputPort {
     }
     return port_->ListPorts();
   }
-  bool Open(const std::string& name) override { return Available() && port_->Open(name); }
+  bool Open(const std::string& name) override {
+    return Available() && Port() && port_->Open(name);
+  }
   void Close() override {
     if (port_) port_->Close();
   }
   std::string OpenName() const override { return port_ ? port_->OpenName() : std::string(); }
   std::optional<NoteEvent> PollNote() override { return port_ ? port_->PollNote() : std::nullopt; }
   std::string Error() const override {
-    if (!Port() || (!Watch() && no_sequencer_)) return why_;
-    return port_->Error();
+    if (!Available() && (!port_ || no_sequencer_)) return why_;
+    return port_ ? port_->Error() : std::string();
   }
   void SetArrivalHandler(void (*arrived)(void*), void* user) override {
     arrived_ = arrived;

@@ -86,6 +86,16 @@ Found Search(const char* name, const char* entry, uint32_t abi) {
 
 }  // namespace
 
+bool ModuleIsThere(const char* name, std::string* why) {
+  const std::vector<std::string> folders = ModuleFolders();
+  std::error_code ec;
+  for (const std::string& folder : folders)
+    if (fs::is_regular_file(fs::path(folder) / name, ec)) return true;
+  if (why)
+    *why = std::string(name) + " was not found" + (folders.empty() ? "" : " in " + folders[0]);
+  return false;
+}
+
 const void* LoadModule(const char* name, const char* entry, uint32_t abi, std::string* why) {
   static std::mutex mutex;
   static std::map<std::string, Found> looked;

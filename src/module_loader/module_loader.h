@@ -22,6 +22,9 @@ std::vector<std::string> ModuleFolders();
 // was not found in /usr/lib/zymbala". A loaded module stays loaded for the process.
 const void* LoadModuleFrom(const std::string& folder, const char* name, const char* entry,
                            uint32_t abi, std::string* why);
+// Whether a file `name` is in one of ModuleFolders(), without loading it: a feature can say it
+// is there before it needs the module. `why` as for LoadModule where none is.
+bool ModuleIsThere(const char* name, std::string* why);
 // The same from the first of ModuleFolders() that holds a loadable one, looked for once a
 // process; where none does, `why` tells of the first folder, or of a module that was there but
 // could not be used.
