@@ -397,7 +397,7 @@ void RebuildNoteMemory(SongData& song) {
         rec = (*scratch)[i];
         rec.prev = static_cast<NoteIndex>(static_cast<int>(i) - 1);
         rec.next = i + 1 < n ? static_cast<NoteIndex>(i + 1) : kNone;
-      } else {
+      } else if (rec != kFreeNote) {
         rec = kFreeNote;
       }
     }

@@ -1,6 +1,19 @@
 #include "core/song_data.h"
 
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
 namespace zym {
+
+void FreePoolSet::operator()(PoolSet* pools) const {
+  std::free(pools);
+}
+
+void ClearPool(NotePool& pool) {
+  for (Note& rec : pool.notes)
+    if (rec != kFreeNote) rec = kFreeNote;
+}
 
 SongListener& NullSongListener() {
   static SongListener none;
@@ -15,9 +28,18 @@ SongData::SongData() {
 
 namespace {
 
+static_assert(std::is_trivially_copyable_v<PoolSet> && std::is_aggregate_v<PoolSet>);
+
 void ObtainFreshPools(SongData& song) {
-  if (!song.pools) song.pools = std::make_unique<std::array<NotePool, kTrackCount>>();
-  for (auto& pool : *song.pools) pool.notes.fill(kFreeNote);
+  if (!song.pools) {
+    // Zeroed memory holds free records already (kFreeNote is all zero); the pools are an
+    // aggregate of plain records, whose objects the allocation itself creates.
+    void* memory = std::calloc(1, sizeof(PoolSet));
+    if (!memory) throw std::bad_alloc();
+    song.pools.reset(static_cast<PoolSet*>(memory));
+    return;
+  }
+  for (auto& pool : *song.pools) ClearPool(pool);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ struct NoteEditSettings {
 
 // Heap-allocate it (about 1 MB, and up to 25 MB more as the history fills); it is neither
 // copied nor moved.
+// The sixteen pools, made zeroed by the allocator (untouched pages cost nothing) and freed
+// with it.
+using PoolSet = std::array<NotePool, kTrackCount>;
+struct FreePoolSet {
+  void operator()(PoolSet* pools) const;
+};
+
 struct SongData {
   SongData();
   SongData(const SongData&) = delete;
@@ -64,7 +71,7 @@ struct SongData {
   std::array<uint8_t, kTrackCount> default_volume{};
 
   // The pools exist from the first ResetSong until FreePools.
-  std::unique_ptr<std::array<NotePool, kTrackCount>> pools;
+  std::unique_ptr<PoolSet, FreePoolSet> pools;
   NoteEditSettings edit;
   SongListener* listener = &NullSongListener();
 
@@ -78,8 +85,13 @@ struct SongData {
   const Note& At(int track, NoteIndex index) const { return Pool(track)[index]; }
 };
 
-// A record as a fresh pool holds it: free, unlinked, setting nothing.
-inline constexpr Note kFreeNote{};
+// A record as a fresh pool holds it: free (length 0) and in no list, every byte zero, so that the
+// pages of a pool that no note has reached yet take no memory.
+inline constexpr Note kFreeNote{0, 0, 0, 0, 0, 0, 0};
+
+// Makes every record of `pool` free, writing only those that are not: the untouched pages of a
+// fresh pool stay untouched.
+void ClearPool(NotePool& pool);
 
 void ResetSong(SongData& song);
 void GetSongInfo(const SongData& song, SongInfo& out);

@@ -113,7 +113,7 @@ FileResult LoadSongFromBytes(SongData& song, std::span<const uint8_t> bytes) {
 
     const size_t n = ReadLE16(h + TrackField(t, 4));
     NotePool& pool = song.Pool(t);
-    pool.notes.fill(kFreeNote);
+    ClearPool(pool);
     track.first = n ? 0 : kNone;
     const uint8_t* block = h + at;
     for (size_t i = 0; i < n; ++i) {

@@ -84,12 +84,9 @@ TEST(CopyRange, ExhaustedPoolGivesEveryTakenRecordBack) {
   EXPECT_EQ(CopyRange(*song, {0, 0, 15, 1, 0, 1}), 0);
   EXPECT_EQ(CountEvents(*song, 1), NOTES_PER_TRACK - 10);
   ExpectSound(*song, 1);
-  for (const Note& n : song->Pool(1).notes) {
-    if (n.length == 0) {
-      EXPECT_EQ(n.key, NO_CHANGE);
-      EXPECT_EQ(n.volume, NO_CHANGE);
-    }
-  }
+  // Every record not in use is a free one again, whole.
+  for (const Note& n : song->Pool(1).notes)
+    if (n.length == 0) EXPECT_EQ(n, kFreeNote);
   // The records are usable again: a copy that fits still works.
   EXPECT_EQ(CopyRange(*song, {0, 0, 9, 1, 0, 1}), 1);
   ExpectSound(*song, 1);

@@ -78,6 +78,8 @@ TEST(SetSongInfo, PoolsEmptyEveryTrackAndClearInstruments) {
     EXPECT_EQ(song->Track(t).first, kNone);
     EXPECT_EQ(song->Track(t).instrument, 0);
     EXPECT_EQ(CountPoolUsage(*song, t).used, 0);
+    // Whole free records, in fresh pools and in emptied ones alike.
+    for (const Note& n : song->Pool(t).notes) ASSERT_EQ(n, kFreeNote) << "track " << t;
   }
   EXPECT_EQ(song->current_track, 0);
 }
