@@ -32,10 +32,9 @@ class FirstPaint : public QObject {
     if (reported_ || target_ == nullptr) return false;
     const QEvent::Type type = event->type();
     if (watched == target_ && type == QEvent::Paint) painted_ = true;
-    const bool paints_window =
-        (watched == target_->window() && type == QEvent::UpdateRequest) ||
-        (watched == target_->window()->windowHandle() &&
-         (type == QEvent::Expose || type == QEvent::UpdateRequest));
+    const bool paints_window = (watched == target_->window() && type == QEvent::UpdateRequest) ||
+                               (watched == target_->window()->windowHandle() &&
+                                (type == QEvent::Expose || type == QEvent::UpdateRequest));
     if (!paints_window) return false;
     const bool handled = watched->event(event);
     if (painted_) Report();

@@ -91,8 +91,8 @@ std::vector<SequencerPort> AlsaPortWatch::Ports() const {
     snd_seq_client_info_free(client);
     return ports;
   }
-  constexpr unsigned kMidi = SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTH |
-                             SND_SEQ_PORT_TYPE_APPLICATION;
+  constexpr unsigned kMidi =
+      SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTH | SND_SEQ_PORT_TYPE_APPLICATION;
   constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
   snd_seq_client_info_set_client(client, -1);
   while (snd_seq_query_next_client(client_->seq, client) >= 0) {

@@ -23,7 +23,8 @@ const MidiModule* LoadedMidiModule(std::string* why) {
 class SystemMidiInput final : public MidiInputPort {
  public:
   bool Available() const override {
-    if (!port_ && !ModuleIsThere(kMidiModuleName, &why_)) return false;
+    if (!module_there_) module_there_ = port_ || ModuleIsThere(kMidiModuleName, &why_);
+    if (!module_there_) return false;
     if (Watch()) return true;
     return !no_sequencer_ && Port() && port_->Available();
   }
@@ -35,9 +36,7 @@ class SystemMidiInput final : public MidiInputPort {
     }
     return port_->ListPorts();
   }
-  bool Open(const std::string& name) override {
-    return Available() && Port() && port_->Open(name);
-  }
+  bool Open(const std::string& name) override { return Available() && Port() && port_->Open(name); }
   void Close() override {
     if (port_) port_->Close();
   }
@@ -52,9 +51,7 @@ class SystemMidiInput final : public MidiInputPort {
     arrival_user_ = user;
     if (port_) port_->SetArrivalHandler(arrived, user);
   }
-  int PortChangeDescriptor() override {
-    return Available() && watch_ ? watch_->Descriptor() : -1;
-  }
+  int PortChangeDescriptor() override { return Available() && watch_ ? watch_->Descriptor() : -1; }
   void TakePortChanges() override {
     if (watch_) watch_->Take();
   }
@@ -84,6 +81,7 @@ class SystemMidiInput final : public MidiInputPort {
     return watch_.get();
   }
 
+  mutable bool module_there_ = false;
   mutable bool tried_ = false;
   mutable std::unique_ptr<MidiInputPort> port_;
   mutable std::string why_;

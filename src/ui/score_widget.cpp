@@ -43,8 +43,8 @@ Surface PaintedPixels(QPainter& painter, QSize size) {
   if (at.x() != t.dx() || at.y() != t.dy()) return {};
   if (!image->rect().contains(QRect(at, size))) return {};
   const qsizetype stride = image->bytesPerLine() / 4;
-  auto* first = reinterpret_cast<uint32_t*>(image->bits() + at.y() * image->bytesPerLine()) +
-                at.x();
+  auto* first =
+      reinterpret_cast<uint32_t*>(image->bits() + at.y() * image->bytesPerLine()) + at.x();
   return Surface::Borrow(first, size.width(), size.height(), static_cast<int32_t>(stride));
 }
 

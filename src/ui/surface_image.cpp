@@ -78,8 +78,7 @@ class CrispIconEngine final : public QIconEngine {
     made_.push_back({whole, disabled, pixmap});
     return pixmap;
   }
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-             QIcon::State state) override {
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
   }
@@ -92,9 +91,9 @@ class CrispIconEngine final : public QIconEngine {
   };
   QPixmap Scaled(int scale) const {
     if (scale <= 1) return QPixmap::fromImage(image_);
-    QPixmap pixmap = QPixmap::fromImage(image_.scaled(
-        image_.width() * scale, image_.height() * scale, Qt::IgnoreAspectRatio,
-        Qt::FastTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(image_.scaled(image_.width() * scale, image_.height() * scale,
+                                         Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
   }

@@ -176,7 +176,8 @@ void ScoreRenderer::DrawLayers() {
         TileStrip(grid_strip_, gx, p + kOctaveHeight * k, 0, kOctaveHeight, canvas_->Bounds());
     } else if (strip_measure_ > 0) {
       for (int k = 0; k < kScoreOctaves; ++k)
-        DrawColumnsDirect(kMusicSlot, gx, p + kOctaveHeight * k, 0, kOctaveHeight, canvas_->Bounds());
+        DrawColumnsDirect(kMusicSlot, gx, p + kOctaveHeight * k, 0, kOctaveHeight,
+                          canvas_->Bounds());
     }
     if (!lane_strip_.Empty())
       TileStrip(lane_strip_, gx, H - kPanLaneTop, 0, kPanLaneTop, canvas_->Bounds());

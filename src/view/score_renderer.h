@@ -122,7 +122,7 @@ class ScoreRenderer final : public ScoreDrawer, public ScorePicture {
   std::atomic_flag drawing_ = ATOMIC_FLAG_INIT;
   bool held_ = false;
   bool on_demand_ = false;
-  bool draw_due_ = false;  // the back surface is out of date
+  bool draw_due_ = false;                        // the back surface is out of date
   std::optional<std::pair<int, int>> grid_due_;  // beats a measure, steps a beat
 };
 
