@@ -41,7 +41,6 @@ export SDL_AUDIODRIVER=pulseaudio
 
 start_display
 start_editor "$SONG"
-grep -q "playback is silent" "$work/editor.log" && fail "the editor found no sound device"
 
 timeout 4 parec --latency-msec=20 -d "$sink.monitor" --format=s16le --rate=48000 --channels=2 \
   >"$work/silence.raw" 2>/dev/null
@@ -49,6 +48,8 @@ keys F5
 timeout 4 parec --latency-msec=20 -d "$sink.monitor" --format=s16le --rate=48000 --channels=2 \
   >"$work/playing.raw" 2>/dev/null
 keys F5
+# The device opens for the first sound.
+grep -q "playback is silent" "$work/editor.log" && fail "the editor found no sound device"
 
 rms() {
   sox -t raw -r 48000 -e signed -b 16 -c 2 "$1" -n remix 1 stat 2>&1 |
