@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -59,13 +60,21 @@ std::vector<int16_t> NoteFromSilence(const SongData& song, int frames, bool drum
   return out;
 }
 
-TEST(PlaybackSleep, SilentSinkSleepsWhenIdleAndANoteWakesItAtOnceWithoutAClick) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  auto song = NewSong();
-  auto engine = EngineFor(*song);
-  AudioOutput output(*engine);
+// An output that finds no device, so the silent sink plays; the recording keeps every block.
+struct OnSilentSink {
+  OnSilentSink() {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    output.SetSinkTap([this](const int16_t* block, int frames) { recording.Add(block, frames); });
+  }
+  std::unique_ptr<SongData> song = NewSong();
+  std::unique_ptr<SoundEngine> engine = EngineFor(*song);
   Recording recording;
-  output.SetSinkTap([&](const int16_t* block, int frames) { recording.Add(block, frames); });
+  AudioOutput output{*engine};
+};
+
+TEST(PlaybackSleep, SilentSinkSleepsWhenIdleAndANoteWakesItAtOnceWithoutAClick) {
+  OnSilentSink sink;
+  auto& [song, engine, recording, output] = sink;
   ASSERT_FALSE(output.OpenSoundDevice());
   ASSERT_TRUE(WaitFor([&] { return output.Asleep(); }, 3s)) << "the idle sink keeps rendering";
   for (const bool drum : {false, true}) {
@@ -99,12 +108,8 @@ TEST(PlaybackSleep, SilentSinkSleepsWhenIdleAndANoteWakesItAtOnceWithoutAClick) 
 // Opened for the first sound: until then neither a device nor the sink's clock runs; the
 // first note then opens the sink and is heard from its first block, from silence.
 TEST(PlaybackSleep, OpenedOnFirstSoundNothingRunsUntilANoteWhichThenSoundsAtOnce) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  auto song = NewSong();
-  auto engine = EngineFor(*song);
-  AudioOutput output(*engine);
-  Recording recording;
-  output.SetSinkTap([&](const int16_t* block, int frames) { recording.Add(block, frames); });
+  OnSilentSink sink;
+  auto& [song, engine, recording, output] = sink;
   int opened = 0;
   output.SetOpenedHandler([&](bool has_device) {
     ++opened;
