@@ -30,10 +30,7 @@ class SystemMidiInput final : public MidiInputPort {
   }
   std::vector<PortInfo> ListPorts() override {
     if (!Available()) return {};
-    if (watch_) {
-      const std::vector<SequencerPort> ports = watch_->Ports();
-      return InputPorts(ports);
-    }
+    if (watch_) return InputPorts(watch_->Ports());
     return port_->ListPorts();
   }
   bool Open(const std::string& name) override { return Available() && Port() && port_->Open(name); }

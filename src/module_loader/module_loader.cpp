@@ -22,6 +22,10 @@ std::string DlError() {
   return e ? e : "unknown error";
 }
 
+std::string NotFoundIn(const char* name, const std::string& folder) {
+  return std::string(name) + " was not found in " + folder;
+}
+
 }  // namespace
 
 std::vector<std::string> ModuleFolders() {
@@ -44,7 +48,7 @@ const void* LoadModuleFrom(const std::string& folder, const char* name, const ch
   const fs::path path = fs::path(folder) / name;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    if (why) *why = std::string(name) + " was not found in " + folder;
+    if (why) *why = NotFoundIn(name, folder);
     return nullptr;
   }
   // RTLD_LOCAL: the libraries' own symbols stay out of the program's name space.
@@ -92,7 +96,7 @@ bool ModuleIsThere(const char* name, std::string* why) {
   for (const std::string& folder : folders)
     if (fs::is_regular_file(fs::path(folder) / name, ec)) return true;
   if (why)
-    *why = std::string(name) + " was not found" + (folders.empty() ? "" : " in " + folders[0]);
+    *why = folders.empty() ? std::string(name) + " was not found" : NotFoundIn(name, folders[0]);
   return false;
 }
 

@@ -60,6 +60,8 @@ class AudioOutput {
   bool OpenDevice(bool attach = true);
   // The first opening, attached and with the sleep set: the device, else the silent sink.
   bool OpenFirstDevice();
+  // Closed before the first sound: the engine acts on its calls at once again.
+  void Disarm();
   void KeeperLoop();
 
   SoundEngine& engine_;

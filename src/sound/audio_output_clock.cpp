@@ -35,6 +35,12 @@ void AudioOutput::OpenOnFirstSound() {
   armed_ = true;
 }
 
+void AudioOutput::Disarm() {
+  if (!std::exchange(armed_, false)) return;
+  engine_.DetachOutput();
+  StopSleeping();
+}
+
 void AudioOutput::Wake() {
   // The command was queued before: either the sleeper sees it, or this sees the sleep.
   std::atomic_thread_fence(std::memory_order_seq_cst);

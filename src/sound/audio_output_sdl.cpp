@@ -2,8 +2,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <utility>
-
 #include "sound/audio_output.h"
 
 namespace zym {
@@ -124,10 +122,7 @@ void AudioOutput::KeeperLoop() {
 }
 
 void AudioOutput::CloseSoundDevice() {
-  if (std::exchange(armed_, false)) {
-    engine_.DetachOutput();
-    StopSleeping();
-  }
+  Disarm();
   if (keeper_.joinable()) {
     keeper_stopping_.store(true, std::memory_order_release);
     idle_turns_.fetch_add(1, std::memory_order_release);

@@ -1,6 +1,4 @@
 // Builds without SDL2: there is never a device, the silent sink keeps playback going.
-#include <utility>
-
 #include "sound/audio_output.h"
 
 namespace zym {
@@ -23,10 +21,7 @@ bool AudioOutput::OpenFirstDevice() {
 }
 
 void AudioOutput::CloseSoundDevice() {
-  if (std::exchange(armed_, false)) {
-    engine_.DetachOutput();
-    StopSleeping();
-  }
+  Disarm();
   StopClock();
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -106,11 +107,12 @@ bool ScoreWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void ScoreWidget::paintEvent(QPaintEvent* /*event*/) {
+void ScoreWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   Surface pixels = PaintedPixels(painter, size());
   if (!pixels.Empty()) {
-    picture_.DrawScoreOnto(pixels);
+    const QRect area = event->rect();
+    picture_.DrawScoreOnto(pixels, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     return;
   }
   const QImage image = SurfaceImage(picture_.DrawnBackSurface());

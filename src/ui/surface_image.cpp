@@ -29,8 +29,10 @@ int PictureScale(qreal ratio) {
   return std::max(1, static_cast<int>(std::floor(ratio + 0.5 + 1e-6)));
 }
 
-QPixmap ScaledSurfacePixmap(const Surface& surface, int scale) {
-  const QImage image = SurfaceImage(surface);
+namespace {
+
+// `image` with each pixel made a `scale` x `scale` block, in a pixmap of its own.
+QPixmap BlockPixmap(const QImage& image, int scale) {
   if (image.isNull()) return {};
   if (scale <= 1) return QPixmap::fromImage(image.copy());
   QPixmap pixmap = QPixmap::fromImage(image.scaled(image.width() * scale, image.height() * scale,
@@ -38,8 +40,6 @@ QPixmap ScaledSurfacePixmap(const Surface& surface, int scale) {
   pixmap.setDevicePixelRatio(scale);
   return pixmap;
 }
-
-namespace {
 
 // Makes the copy for each whole scale when it is first painted at it, so that a window holds
 // only the copies of the screens it has been on (most only the 1 x one).
@@ -69,7 +69,7 @@ class CrispIconEngine final : public QIconEngine {
     const bool disabled = mode == QIcon::Disabled;
     for (const Made& made : made_)
       if (made.scale == whole && made.disabled == disabled) return made.pixmap;
-    QPixmap pixmap = Scaled(whole);
+    QPixmap pixmap = BlockPixmap(image_, whole);
     if (disabled) {
       QStyleOption option;
       pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
@@ -89,20 +89,15 @@ class CrispIconEngine final : public QIconEngine {
     bool disabled;
     QPixmap pixmap;
   };
-  QPixmap Scaled(int scale) const {
-    if (scale <= 1) return QPixmap::fromImage(image_);
-    QPixmap pixmap =
-        QPixmap::fromImage(image_.scaled(image_.width() * scale, image_.height() * scale,
-                                         Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
-  }
-
   QImage image_;
   std::vector<Made> made_;
 };
 
 }  // namespace
+
+QPixmap ScaledSurfacePixmap(const Surface& surface, int scale) {
+  return BlockPixmap(SurfaceImage(surface), scale);
+}
 
 QIcon CrispIcon(const Surface& surface) {
   if (surface.Empty()) return {};

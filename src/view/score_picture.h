@@ -10,8 +10,9 @@ namespace zym {
 class ScorePicture {
  public:
   virtual ~ScorePicture() = default;
-  // Draws the whole score onto `target`, at its top left.
-  virtual void DrawScoreOnto(Surface& target) = 0;
+  // Draws the score onto `target`, at its top left: all of it, or less where the pixels
+  // outside `area` (the part the paint must cover) are known to be current.
+  virtual void DrawScoreOnto(Surface& target, Rect area) = 0;
   // The score drawn into a surface of its own, drawn again first where it is out of date.
   virtual const Surface& DrawnBackSurface() = 0;
 };

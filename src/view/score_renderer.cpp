@@ -134,32 +134,44 @@ void ScoreRenderer::Copy(int slot, int32_t x, int32_t y, Rect from) {
 void ScoreRenderer::DrawScore() {
   if (held_ || on_demand_) {
     draw_due_ = true;
+    window_due_ = Due::kAll;
     return;
   }
-  if (drawing_.test_and_set(std::memory_order_acquire)) return;
   FitBackSurface();
-  DrawLayers();
-  drawing_.clear(std::memory_order_release);
+  DrawOn(back_, &ScoreRenderer::DrawLayers);
 }
 
-void ScoreRenderer::DrawScoreOnto(Surface& target) {
-  if (drawing_.test_and_set(std::memory_order_acquire)) return;
-  canvas_ = &target;
-  DrawLayers();
-  canvas_ = &back_;
-  drawing_.clear(std::memory_order_release);
+void ScoreRenderer::DrawScoreOnto(Surface& target, Rect area) {
+  // The window keeps what lies outside the paint's area: a paint of the selection row alone,
+  // when nothing else changed, needs only the row (the selection drag's every move).
+  const Rect row = SelectionRowArea();
+  const bool row_only = window_due_ == Due::kSelectionRow && !area.IsEmpty() &&
+                        area.left >= row.left && area.top >= row.top && area.right <= row.right &&
+                        area.bottom <= row.bottom;
+  window_due_ = Due::kNothing;
+  DrawOn(target, row_only ? &ScoreRenderer::DrawRowLayers : &ScoreRenderer::DrawLayers);
 }
 
 const Surface& ScoreRenderer::DrawnBackSurface() {
   const bool small = view_.client_width > back_.width || view_.client_height > back_.height;
   if (std::exchange(draw_due_, false) || small) {
-    const bool on_demand = std::exchange(on_demand_, false);
-    const bool held = std::exchange(held_, false);
-    DrawScore();
-    on_demand_ = on_demand;
-    held_ = held;
+    FitBackSurface();
+    DrawOn(back_, &ScoreRenderer::DrawLayers);
   }
   return back_;
+}
+
+void ScoreRenderer::DrawOn(Surface& canvas, void (ScoreRenderer::*layers)()) {
+  if (drawing_.test_and_set(std::memory_order_acquire)) return;
+  canvas_ = &canvas;
+  (this->*layers)();
+  canvas_ = &back_;
+  drawing_.clear(std::memory_order_release);
+}
+
+Rect ScoreRenderer::SelectionRowArea() const {
+  return {KEY_COLUMN_WIDTH, view_.client_height - kSelectionRowTop, view_.client_width,
+          view_.client_height};
 }
 
 void ScoreRenderer::DrawLayers() {
@@ -226,25 +238,26 @@ void ScoreRenderer::DrawLayers() {
 void ScoreRenderer::DrawSelectionRow() {
   if (held_ || on_demand_) {
     draw_due_ = true;
+    if (window_due_ == Due::kNothing) window_due_ = Due::kSelectionRow;
     return;
   }
-  if (drawing_.test_and_set(std::memory_order_acquire)) return;
   FitBackSurface();
-  const int32_t W = view_.client_width;
-  const int32_t H = view_.client_height;
+  DrawOn(back_, &ScoreRenderer::DrawRowLayers);
+}
+
+void ScoreRenderer::DrawRowLayers() {
   const int32_t measure = song_.info.StepsPerMeasure();
   if (measure > 0) {
     const int32_t gx = KEY_COLUMN_WIDTH - (view_.left_step % measure) * view_.note_width;
     // The selection row is the lane strip's bottom rows.
     constexpr int32_t kRowInStrip = kPanLaneTop - kSelectionRowTop;
-    const Rect row{KEY_COLUMN_WIDTH, H - kSelectionRowTop, W, H};
+    const Rect row = SelectionRowArea();
     if (!lane_strip_.Empty())
-      TileStrip(lane_strip_, gx, H - kSelectionRowTop, kRowInStrip, kPanLaneTop, row);
+      TileStrip(lane_strip_, gx, row.top, kRowInStrip, kPanLaneTop, row);
     else if (strip_measure_ > 0)
-      DrawColumnsDirect(kPanSlot, gx, H - kSelectionRowTop, kRowInStrip, kPanLaneTop, row);
+      DrawColumnsDirect(kPanSlot, gx, row.top, kRowInStrip, kPanLaneTop, row);
   }
   DrawSelectionBar();
-  drawing_.clear(std::memory_order_release);
 }
 
 void ScoreRenderer::BringTrackToFront(int track) {

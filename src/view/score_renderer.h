@@ -75,7 +75,7 @@ class ScoreRenderer final : public ScoreDrawer, public ScorePicture {
   // note that the picture is out of date, and the back surface is made only for a paint that
   // cannot take pixels straight (an enlarged one), so the window's buffer is the only copy.
   void PaintOnDemand(bool on) { on_demand_ = on; }
-  void DrawScoreOnto(Surface& target) override;
+  void DrawScoreOnto(Surface& target, Rect area) override;
   const Surface& DrawnBackSurface() override;
   // While held, the grid strips and the drawing wait; the release does what was asked, once.
   // The start-up holds them, so that settings, the window's size, the song and Step Input,
@@ -93,8 +93,13 @@ class ScoreRenderer final : public ScoreDrawer, public ScorePicture {
  private:
   enum class GroupStyle { kDimmed, kNormal };
   void FitBackSurface();
+  // `layers` onto `canvas`, unless a drawing is under way.
+  void DrawOn(Surface& canvas, void (ScoreRenderer::*layers)());
   // Every layer onto the canvas.
   void DrawLayers();
+  // The selection row's strip and bar onto the canvas.
+  void DrawRowLayers();
+  Rect SelectionRowArea() const;
   void DrawColumnsDirect(int slot, int32_t gx, int32_t y, int32_t top, int32_t bottom, Rect clip);
   // Rows top..bottom of a grid strip, repeated from gx to the score's right edge.
   void TileStrip(const Surface& strip, int32_t gx, int32_t y, int32_t top, int32_t bottom,
@@ -122,7 +127,10 @@ class ScoreRenderer final : public ScoreDrawer, public ScorePicture {
   std::atomic_flag drawing_ = ATOMIC_FLAG_INIT;
   bool held_ = false;
   bool on_demand_ = false;
-  bool draw_due_ = false;                        // the back surface is out of date
+  bool draw_due_ = false;  // the back surface is out of date
+  // What the window's own pixels lack since they were last drawn onto, drawing on demand.
+  enum class Due { kNothing, kSelectionRow, kAll };
+  Due window_due_ = Due::kAll;
   std::optional<std::pair<int, int>> grid_due_;  // beats a measure, steps a beat
 };
 

@@ -139,7 +139,9 @@ class RecordingInput : public ScoreInput {
 class FixedPicture : public ScorePicture {
  public:
   explicit FixedPicture(const Surface& back) : back_(back) {}
-  void DrawScoreOnto(Surface& target) override { Blit(target, 0, 0, back_, back_.Bounds()); }
+  void DrawScoreOnto(Surface& target, Rect /*area*/) override {
+    Blit(target, 0, 0, back_, back_.Bounds());
+  }
   const Surface& DrawnBackSurface() override { return back_; }
 
  private:

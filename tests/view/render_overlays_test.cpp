@@ -1,4 +1,6 @@
 // The layers above the notes, the strips and the back surface.
+#include <vector>
+
 #include "render_fixture.h"
 
 namespace zym::test {
@@ -123,6 +125,36 @@ TEST_F(RenderTest, SelectionRowRedrawKeepsTheLabel) {
   renderer.DrawSelectionRow();
   EXPECT_TRUE(Shows(64, 480 - 16, kPanSlot, 64, 144, 16, 16));
   EXPECT_TRUE(Shows(64 + 48, 480 - 16, kPanSlot, 96, 144, 16, 16));
+}
+
+// Drawing as the window paints, onto the window's own pixels: a change of the selection alone
+// redraws only its row where the paint covers no more; anything else, or a larger paint,
+// redraws the whole score.
+TEST_F(RenderTest, OnDemandASelectionChangeRedrawsOnlyItsRowOntoTheWindow) {
+  constexpr uint32_t kMarker = 0x12345678u;
+  Draw(16);
+  renderer.PaintOnDemand(true);
+  std::vector<uint32_t> memory(640 * 480, kMarker);
+  Surface window = Surface::Borrow(memory.data(), 640, 480, 640);
+  const Rect row{64, 480 - 16, 640, 480};
+  renderer.DrawScoreOnto(window, row);
+  EXPECT_NE(window.At(100, 100), kMarker) << "the first paint draws everything";
+
+  window.Set(100, 100, kMarker);
+  selection.track = 0;
+  selection.first_step = selection.last_step = 3;
+  renderer.DrawSelectionRow();
+  renderer.DrawScoreOnto(window, row);
+  EXPECT_EQ(window.At(100, 100), kMarker) << "more than the row was drawn";
+  EXPECT_EQ(window.At(64 + 48, 480 - 13), Pic(kNoteSlot, 32, 144)) << "the selection is missing";
+
+  renderer.DrawSelectionRow();
+  renderer.DrawScoreOnto(window, window.Bounds());
+  EXPECT_NE(window.At(100, 100), kMarker) << "a paint of the whole window drew only the row";
+  window.Set(100, 100, kMarker);
+  renderer.DrawScore();
+  renderer.DrawScoreOnto(window, row);
+  EXPECT_NE(window.At(100, 100), kMarker) << "a change beyond the row drew only the row";
 }
 
 TEST_F(RenderTest, StripsFollowTheGridAndZoom) {
